@@ -1,0 +1,111 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+#include "platform/Delphi.h"
+
+namespace plat {
+
+namespace {
+const QString kTextFamily = QStringLiteral("DejaVu Sans");
+const QString kIconFamily = QStringLiteral("Material Icons");
+
+struct Substitute {
+    QString family;
+    bool semibold;
+};
+
+const QHash<QString, Substitute> &SubstitutionTable()
+{
+    static const QHash<QString, Substitute> table = {
+        {QStringLiteral("segoe ui"), {kTextFamily, false}},
+        {QStringLiteral("segoe ui semibold"), {kTextFamily, true}},
+        {QStringLiteral("segoe ui light"), {kTextFamily, false}},
+        {QStringLiteral("segoe ui emoji"), {QStringLiteral("Noto Color Emoji"), false}},
+        {QStringLiteral("tahoma"), {kTextFamily, false}},
+        {QStringLiteral("ms sans serif"), {kTextFamily, false}},
+        {QStringLiteral("arial"), {kTextFamily, false}},
+        {QStringLiteral("verdana"), {kTextFamily, false}},
+        {QStringLiteral("segoe fluent icons"), {kIconFamily, false}},
+        {QStringLiteral("segoe mdl2 assets"), {kIconFamily, false}},
+    };
+    return table;
+}
+
+// Windows icon-font code points -> Material Icons code points.
+const QHash<char16_t, char16_t> &IconGlyphs()
+{
+    static const QHash<char16_t, char16_t> glyphs = {
+        {0xE8C8, 0xE14D}, // Copy -> content_copy
+        {0xE713, 0xE8B8}, // Settings -> settings
+        {0xE734, 0xE838}, // FavoriteStar -> star
+        {0xE72B, 0xE5C4}, // Back -> arrow_back
+        {0xE72A, 0xE5C8}, // Forward -> arrow_forward
+        {0xE711, 0xE5CD}, // Cancel -> close
+        {0xE73E, 0xE5CA}, // CheckMark -> check
+        {0xE72C, 0xE5D5}, // Refresh -> refresh
+        {0xE896, 0xE2C4}, // Download -> file_download
+        {0xE898, 0xE2C6}, // Upload -> file_upload
+        {0xE721, 0xE8B6}, // Search -> search
+        {0xE74E, 0xE161}, // Save -> save
+    };
+    return glyphs;
+}
+} // namespace
+
+int FontSizeToHeight(int size) { return -MulDiv(size, 96, 72); }
+
+int FontHeightToSize(int height) { return -MulDiv(height, 72, 96); }
+
+QString DefaultFontName() { return QStringLiteral("Segoe UI"); }
+
+QString SubstituteFontFamily(const QString &windowsName)
+{
+    const auto it = SubstitutionTable().constFind(windowsName.toLower());
+    return it == SubstitutionTable().constEnd() ? windowsName : it->family;
+}
+
+bool IsIconFontName(const QString &windowsName)
+{
+    return SubstituteFontFamily(windowsName) == kIconFamily;
+}
+
+bool IsFontAvailable(const QString &windowsName)
+{
+    return QFontDatabase::families().contains(SubstituteFontFamily(windowsName), Qt::CaseInsensitive);
+}
+
+QString MapIconGlyphs(const QString &text)
+{
+    QString mapped = text;
+    for (QChar &ch : mapped) {
+        const auto it = IconGlyphs().constFind(ch.unicode());
+        if (it != IconGlyphs().constEnd())
+            ch = QChar(*it);
+    }
+    return mapped;
+}
+
+QFont TFont::ToQFont() const
+{
+    const auto it = SubstitutionTable().constFind(Name.toLower());
+    QFont font(it == SubstitutionTable().constEnd() ? Name : it->family);
+    // A negative height is the character height; a positive one the cell height.
+    // Qt's pixel size is the em height, which matches the character height.
+    font.setPixelSize(std::max(1, Height < 0 ? -Height : Height * 4 / 5));
+    const bool semibold = it != SubstitutionTable().constEnd() && it->semibold;
+    font.setWeight(Bold ? QFont::Bold : (semibold ? QFont::DemiBold : QFont::Normal));
+    font.setItalic(Italic);
+    font.setUnderline(Underline);
+    font.setStrikeOut(StrikeOut);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString TFont::DrawText(const QString &text) const
+{
+    return IsIconFontName(Name) ? MapIconGlyphs(text) : text;
+}
+
+} // namespace plat

@@ -1,0 +1,53 @@
+#pragma once
+// Fonts by their Windows names. A substitution table maps the names the library
+// uses to installed families, and the Windows icon fonts' private-use glyphs to
+// the installed icon font. Sizes are points at 96 DPI; heights are pixels, so a
+// layout comes out the same on every screen.
+#include <QFont>
+#include <QString>
+
+#include "platform/Colors.h"
+
+namespace plat {
+
+// Height (negative = character height in pixels) from points and back, at 96 DPI.
+int FontSizeToHeight(int size);
+int FontHeightToSize(int height);
+
+// Installed family standing in for a Windows font name (unknown names pass through).
+QString SubstituteFontFamily(const QString &windowsName);
+
+// True for the Windows icon fonts ("Segoe Fluent Icons", "Segoe MDL2 Assets").
+bool IsIconFontName(const QString &windowsName);
+
+// Whether a font of that Windows name can be drawn here (installed or substituted).
+bool IsFontAvailable(const QString &windowsName);
+
+// Text for the installed icon font: each known icon-font code point replaced by its
+// counterpart; other characters unchanged.
+QString MapIconGlyphs(const QString &text);
+
+// The name of the platform's default font (what a freshly made TFont carries).
+QString DefaultFontName();
+
+struct TFont {
+    QString Name = DefaultFontName();
+    int Height = -12; // pixels; negative: character height without internal leading
+    TColor Color = clWindowText;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+
+    int Size() const { return FontHeightToSize(Height); }
+    void SetSize(int points) { Height = FontSizeToHeight(points); }
+
+    // The Qt font for drawing: substituted family, pixel size, weight.
+    QFont ToQFont() const;
+    // Text as it must be drawn in this font (icon-font glyphs mapped).
+    QString DrawText(const QString &text) const;
+
+    bool operator==(const TFont &) const = default;
+};
+
+} // namespace plat

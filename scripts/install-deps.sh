@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Glimmora needs to build, run and test.
+# Quick when everything is already there: only missing packages reach apt-get.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6
+  libcurl4-openssl-dev libsqlite3-dev libx11-dev libxss-dev libssl-dev
+  fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  xvfb xauth openssl ca-certificates
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
