@@ -1,0 +1,64 @@
+#pragma once
+// Answers the next modal window(s) that open during a test: each answer is called
+// with the active modal widget once it appears and closes it (by a modal result,
+// a click, keys...). Answers are used in order.
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+class ModalAnswerer : public QObject {
+public:
+    using Answer = std::function<void(QWidget *modal)>;
+
+    ModalAnswerer()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+
+    void Then(Answer answer) { answers_.push_back(std::move(answer)); }
+
+    // Closes the modal window with the given modal result: a QDialog is done(result);
+    // any other window receives it through its "ModalResult" property writer, if it has one.
+    void ThenResult(int result)
+    {
+        Then([result](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(result);
+            else
+                modal->setProperty("ModalResult", result);
+        });
+    }
+
+    int Seen() const { return seen_; }
+    bool Pending() const { return !answers_.empty(); }
+    QString LastText() const { return lastText_; }
+    // What a caller may record from the modal window before it is answered.
+    std::function<QString(QWidget *)> Describe;
+
+private:
+    void Poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == lastModal_ || answers_.empty() || !modal->isVisible())
+            return;
+        lastModal_ = modal;
+        ++seen_;
+        if (Describe)
+            lastText_ = Describe(modal);
+        Answer answer = std::move(answers_.front());
+        answers_.pop_front();
+        answer(modal);
+    }
+
+    QTimer timer_;
+    std::deque<Answer> answers_;
+    QPointer<QWidget> lastModal_;
+    int seen_ = 0;
+    QString lastText_;
+};
