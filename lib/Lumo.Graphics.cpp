@@ -1,0 +1,144 @@
+#include "lib/Lumo.Graphics.h"
+
+#include "platform/Delphi.h"
+
+namespace lumo {
+
+namespace {
+constexpr auto kBitmapFormat = QImage::Format_ARGB32_Premultiplied;
+
+uint8_t Premultiply(int channel, int alpha) { return static_cast<uint8_t>(channel * alpha / 255); }
+
+void StorePixel(QImage &bitmap, int x, int y, int r, int g, int b, int a)
+{
+    auto *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
+    row[x] = qRgba(Premultiply(r, a), Premultiply(g, a), Premultiply(b, a), a);
+}
+
+// Truecolour and grey pixels with alpha: Format_ARGB32 holds them unpremultiplied,
+// exactly as the file stores them at 8 bits.
+void PremultiplyDirect(QImage &bitmap, const QImage &source, bool grey)
+{
+    const QImage straight = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const QRgb p = in[x];
+            if (grey)
+                StorePixel(bitmap, x, y, qRed(p), qRed(p), qRed(p), qAlpha(p));
+            else
+                StorePixel(bitmap, x, y, qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+        }
+    }
+}
+
+// Palette pixels: colour and tRNS alpha of each pixel's palette entry.
+void PremultiplyIndexed(QImage &bitmap, const QImage &indexed)
+{
+    const QList<QRgb> palette = indexed.colorTable();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar *in = indexed.constScanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const QRgb p = in[x] < palette.size() ? palette[in[x]] : qRgba(0, 0, 0, 255);
+            StorePixel(bitmap, x, y, qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+        }
+    }
+}
+
+void DrawBitmap(plat::TCanvas &canvas, const plat::TRect &rect, const QImage &bitmap, uint8_t opacity)
+{
+    if (bitmap.isNull() || bitmap.width() == 0 || bitmap.height() == 0)
+        return;
+    QPainter &painter = canvas.Painter();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setOpacity(opacity / 255.0);
+    // Pixel centres at half-pixel positions: the destination's edges are the pixel edges.
+    painter.drawImage(QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top), bitmap,
+                      QRectF(0, 0, bitmap.width(), bitmap.height()));
+    painter.restore();
+}
+} // namespace
+
+void PngToBitmap(QImage &bitmap, const plat::TPicture &png)
+{
+    if (png.Empty()) {
+        bitmap = QImage(0, 0, kBitmapFormat);
+        return;
+    }
+    const bool partial = png.PngTransparency == plat::TPngTransparency::ptPartialTransparency;
+    const bool indexed = png.PngColorType == 3 && !png.PngIndexed.isNull();
+    if (!partial || png.PngBitDepth != 8 || (png.PngColorType == 3 && !indexed)) {
+        bitmap = png.Image.convertToFormat(kBitmapFormat);
+        return;
+    }
+    bitmap = QImage(png.Width(), png.Height(), kBitmapFormat);
+    if (bitmap.isNull())
+        return;
+    if (png.PngColorType == 3)
+        PremultiplyIndexed(bitmap, png.PngIndexed);
+    else
+        PremultiplyDirect(bitmap, png.Image, png.PngColorType != 6);
+}
+
+void GraphicToBitmap(QImage &bitmap, const plat::TPicture &picture)
+{
+    if (picture.IsPng)
+        PngToBitmap(bitmap, picture);
+    else
+        bitmap = picture.Image.convertToFormat(kBitmapFormat);
+}
+
+void DrawHighQuality(plat::TCanvas &canvas, const plat::TRect &rect, const plat::TPicture &picture, uint8_t opacity)
+{
+    if (picture.Empty())
+        return;
+    if (!picture.IsPng) {
+        DrawBitmap(canvas, rect, picture.Image, opacity);
+        return;
+    }
+    QImage bitmap;
+    GraphicToBitmap(bitmap, picture);
+    DrawBitmap(canvas, rect, bitmap, opacity);
+}
+
+int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int height)
+{
+    if (text.isEmpty())
+        return 0;
+    int size = 10;
+    QSize extent;
+    do {
+        ++size;
+        canvas.Font.SetSize(size);
+        extent = canvas.TextExtent(text);
+    } while (extent.width() < width && extent.height() < height);
+    do {
+        --size;
+        canvas.Font.SetSize(size);
+        extent = canvas.TextExtent(text);
+    } while ((extent.width() > width || extent.height() > height) && size != 1);
+    return size;
+}
+
+void GradientFillHorizontal(plat::TCanvas &canvas, const plat::TRect &rect, plat::TColor left, plat::TColor right)
+{
+    const plat::TColor from = plat::ColorToRGB(left);
+    const plat::TColor to = plat::ColorToRGB(right);
+    const int w = rect.Right - rect.Left;
+    if (w <= 0)
+        return;
+    const int r0 = plat::GetRValue(from), g0 = plat::GetGValue(from), b0 = plat::GetBValue(from);
+    const double stepR = double(plat::GetRValue(to) - r0) / w;
+    const double stepG = double(plat::GetGValue(to) - g0) / w;
+    const double stepB = double(plat::GetBValue(to) - b0) / w;
+    for (int i = 0; i < w; ++i) {
+        // Ceil toward +infinity: a falling channel rounds toward the left colour.
+        canvas.Pen.Color = plat::RGB(int(r0 + plat::Ceil(i * stepR)), int(g0 + plat::Ceil(i * stepG)),
+                                     int(b0 + plat::Ceil(i * stepB)));
+        canvas.MoveTo(rect.Left + i, rect.Top);
+        canvas.LineTo(rect.Left + i, rect.Bottom);
+    }
+}
+
+} // namespace lumo
