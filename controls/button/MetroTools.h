@@ -1,0 +1,24 @@
+#pragma once
+// Base of the button's option objects: a persistent value object that knows the
+// object holding it. The owner link is non-owning and clears itself when the
+// owner goes away, so an object shared with other holders stays safe to use.
+#include <QObject>
+#include <QPointer>
+
+namespace lumo {
+
+class TMPersistent {
+public:
+    explicit TMPersistent(QObject *AOwner = nullptr) : FOwner(AOwner) {}
+    virtual ~TMPersistent() = default;
+    TMPersistent(const TMPersistent &) = delete;
+    TMPersistent &operator=(const TMPersistent &) = delete;
+
+    QObject *Owner() const { return FOwner.data(); }
+    void SetOwner(QObject *AOwner) { FOwner = AOwner; }
+
+private:
+    QPointer<QObject> FOwner;
+};
+
+} // namespace lumo
