@@ -1,0 +1,64 @@
+// One paint of a typical button, and a whole 10-step fade.
+#include <QApplication>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include "controls/button/Lumo.Button.h"
+
+namespace {
+
+// A 205 x 40 button with caption, glyph icon, rounded corners and underline.
+struct BenchButton {
+    QWidget form;
+    lumo::CButton *button;
+
+    BenchButton()
+    {
+        form.resize(400, 200);
+        button = new lumo::CButton(&form);
+        button->resize(205, 40);
+        button->SetText(QStringLiteral("Generate new image"));
+        button->SetButtonIcon(lumo::cicRetry);
+        button->SetRoundTransparent(true);
+        button->UnderLine()->SetEnable(true);
+        lumo::CButton::SetApplicationActiveSource([] { return true; });
+    }
+};
+
+void BM_PaintOnce(benchmark::State &state)
+{
+    BenchButton b;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.button->PaintToImage());
+}
+BENCHMARK(BM_PaintOnce)->Unit(benchmark::kMicrosecond);
+
+// A state change and its ten fade steps, each a full paint.
+void BM_TenStepFade(benchmark::State &state)
+{
+    BenchButton b;
+    bool enter = true;
+    for (auto _ : state) {
+        b.button->SetState(enter ? lumo::mbsEnter : lumo::mbsLeave);
+        b.button->Animations()->SetTimeProg(0);
+        benchmark::DoNotOptimize(b.button->PaintToImage());
+        for (int step = 0; step < 10; ++step) {
+            b.button->Animations()->SetTimeProg(step + 1);
+            benchmark::DoNotOptimize(b.button->PaintToImage());
+        }
+        enter = !enter;
+    }
+}
+BENCHMARK(BM_TenStepFade)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,329 @@
+// Painting: pixels at the places the paint algorithm fixes.
+#include <QPainter>
+
+#include "ButtonFixture.h"
+#include "controls/button/Lumo.ButtonPainter.h"
+
+using namespace buttontest;
+using namespace lumo;
+
+namespace {
+
+plat::TPicture SolidPicture(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return plat::TPicture::FromImage(image);
+}
+
+class ButtonPaint : public ButtonFixture {};
+
+} // namespace
+
+TEST_F(ButtonPaint, ButtonWithoutParentDrawsNothing)
+{
+    CButton orphan;
+    EXPECT_TRUE(orphan.PaintToImage().isNull());
+    orphan.Paint(); // must not fail
+}
+
+TEST_F(ButtonPaint, ParentColorGivesTheOuterColourOutsideTheRoundedFace)
+{
+    UsePlainColors();
+    const QImage image = button->PaintToImage();
+    ASSERT_EQ(image.size(), QSize(110, 40));
+    EXPECT_EQ(button->Pen()->Color(), kFormColor); // step 3 writes Pen.Color itself
+    EXPECT_EQ(At(image, 0, 0), kFormColor);
+    EXPECT_EQ(At(image, 109, 0), kFormColor);
+    EXPECT_EQ(At(image, 55, 4), 0x402010); // face, above the caption
+    EXPECT_EQ(At(image, 3, 20), 0x402010); // face at the left edge, away from the corners
+}
+
+TEST_F(ButtonPaint, FormSyncedColorFollowsTheFormUnderThePlainStyle)
+{
+    UsePlainColors();
+    button->Pen()->SetFormSyncedColor(true);
+    button->SetColor(0x123456); // own colour, not the form's
+    EXPECT_EQ(At(button->PaintToImage(), 0, 0), kFormColor);
+    form.setProperty("Color", 0x0000AA);
+    EXPECT_EQ(At(button->PaintToImage(), 0, 0), 0x0000AA);
+}
+
+TEST_F(ButtonPaint, FaceColourFollowsTheStateWithoutFade)
+{
+    UsePlainColors();
+    const struct {
+        CButtonState state;
+        plat::TColor face;
+    } cases[] = {{mbsLeave, 0x402010}, {mbsEnter, 0x604030}, {mbsDown, 0x100804}};
+    for (const auto &c : cases) {
+        button->SetState(c.state);
+        EXPECT_EQ(At(button->PaintToImage(), 55, 4), c.face) << int(c.state);
+    }
+}
+
+TEST_F(ButtonPaint, NewButtonUsesAccentDerivedColours)
+{
+    const plat::TColor base = ColorShift(GetAccentColor(acAccentAdjust), 15);
+    EXPECT_EQ(button->Colors()->Leave(), base);
+    EXPECT_EQ(button->Colors()->Enter(), ColorShift(base, 40));
+    EXPECT_EQ(button->Colors()->Down(), ColorShift(base, -40));
+    EXPECT_EQ(button->Colors()->BLine(), ColorShift(base, -40));
+    EXPECT_EQ(At(button->PaintToImage(), 55, 4), base);
+    // Hand-set colours do not last while an accent mode is on.
+    button->Colors()->SetLeave(0x010203);
+    EXPECT_EQ(At(button->PaintToImage(), 55, 4), base);
+}
+
+TEST_F(ButtonPaint, SquareUnderlineBandHeight)
+{
+    const struct {
+        int height, thickness, band;
+    } cases[] = {{40, 6, 4}, {50, 10, 10}, {33, 3, 1}, {40, 0, 0}};
+    for (const auto &c : cases) {
+        UsePlainColors();
+        button->resize(110, c.height);
+        button->UnderLine()->SetUnderLineRound(false);
+        button->UnderLine()->SetUnderLineThicknes(c.thickness);
+        button->SetRoundAmount(-1);
+        const QImage image = button->PaintToImage();
+        for (int y = c.height - c.band; y < c.height; ++y)
+            EXPECT_EQ(At(image, 30, y), 0x0000FF) << "height " << c.height << " row " << y;
+        EXPECT_EQ(At(image, 30, c.height - c.band - 1), 0x402010) << "height " << c.height;
+    }
+}
+
+TEST_F(ButtonPaint, RoundUnderlineRunsAlongTheBottom)
+{
+    UsePlainColors();
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 55, 37), 0x0000FF); // the bottom row itself is the corner outline's
+    EXPECT_EQ(At(image, 55, 30), 0x402010);
+}
+
+TEST_F(ButtonPaint, DisabledButtonGreysFaceAndRoundUnderlineButNotSquareOne)
+{
+    UsePlainColors(0x0000C0);
+    button->setEnabled(false);
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 55, 4), CButton::ClrGray(0x0000C0));
+    EXPECT_EQ(CButton::ClrGray(0x0000C0), 0x404040);
+    EXPECT_EQ(At(image, 55, 37), 0x555555); // round underline: grey of 0x0000FF
+
+    button->UnderLine()->SetUnderLineRound(false);
+    EXPECT_EQ(At(button->PaintToImage(), 55, 37), 0x0000FF);
+}
+
+TEST_F(ButtonPaint, ClrGrayResolvesSystemColours)
+{
+    EXPECT_EQ(CButton::ClrGray(plat::clBtnFace), CButton::ClrGray(plat::ColorToRGB(plat::clBtnFace)));
+    EXPECT_EQ(CButton::ClrGray(0x030201), 0x020202);
+}
+
+TEST_F(ButtonPaint, FlatCompleteFaceEqualsPenColourInEveryState)
+{
+    UsePlainColors();
+    button->SetColor(0x336699); // parent colour off: Pen.Color stays what we set
+    button->Pen()->SetColor(0x336699);
+    button->SetFlatButton(true);
+    button->SetFlatComplete(true);
+    for (CButtonState state : {mbsLeave, mbsEnter, mbsDown}) {
+        button->SetState(state);
+        EXPECT_EQ(At(button->PaintToImage(), 55, 4), 0x336699) << int(state);
+    }
+}
+
+TEST_F(ButtonPaint, FlatFaceIsShiftedPenColourPerState)
+{
+    UsePlainColors();
+    button->SetColor(0x336699);
+    button->Pen()->SetColor(0x336699);
+    button->SetFlatButton(true);
+    const struct {
+        CButtonState state;
+        int shift;
+    } cases[] = {{mbsLeave, -3}, {mbsEnter, -5}, {mbsDown, -15}};
+    for (const auto &c : cases) {
+        button->SetState(c.state);
+        EXPECT_EQ(At(button->PaintToImage(), 55, 4), ColorShift(0x336699, c.shift)) << int(c.state);
+    }
+}
+
+TEST_F(ButtonPaint, RoundAmountMinusOneAndZero)
+{
+    UsePlainColors();
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 0, 0), 0x402010); // no rounding at all
+    EXPECT_EQ(At(image, 109, 39), 0x402010);
+
+    button->SetRoundAmount(0); // one plain outline in the outer colour
+    image = button->PaintToImage();
+    EXPECT_EQ(At(image, 0, 0), kFormColor);
+    EXPECT_EQ(At(image, 0, 20), kFormColor);
+    EXPECT_EQ(At(image, 109, 39), kFormColor);
+    EXPECT_EQ(At(image, 1, 1), 0x402010);
+    EXPECT_EQ(At(image, 108, 38), 0x402010);
+}
+
+TEST_F(ButtonPaint, PenWidthLeavesAFrameBandInTheOuterColour)
+{
+    UsePlainColors();
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->Pen()->SetWidth(3);
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 2, 20), kFormColor);
+    EXPECT_EQ(At(image, 3, 20), 0x402010);
+    EXPECT_EQ(At(image, 107, 20), kFormColor);
+    EXPECT_EQ(At(image, 106, 20), 0x402010);
+}
+
+TEST_F(ButtonPaint, GradientFaceRunsFromFaceColourTowardGradientColour)
+{
+    UsePlainColors(0x000000);
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->GradientOptions()->SetEnabled(true);
+    button->GradientOptions()->SetLeave(0x0000FF);
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 0, 2), 0x000000);
+    const int lastRed = plat::GetRValue(At(image, 109, 2));
+    EXPECT_GE(lastRed, 250);
+    EXPECT_LT(plat::GetRValue(At(image, 30, 2)), plat::GetRValue(At(image, 80, 2)));
+}
+
+TEST_F(ButtonPaint, WithoutCaptionThePictureIconIsCentred)
+{
+    UsePlainColors();
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->SetShowCaption(false);
+    button->SetBPicture(SolidPicture(10, 10, Qt::red));
+    // ih = Round(40 / 1.2) = 33, iw = 33; centred: (39, 4) .. (71, 36)
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 40, 5), 0x0000FF);
+    EXPECT_EQ(At(image, 70, 35), 0x0000FF);
+    EXPECT_EQ(At(image, 37, 20), 0x402010);
+    EXPECT_EQ(At(image, 73, 20), 0x402010);
+    EXPECT_EQ(At(image, 55, 2), 0x402010);
+    EXPECT_EQ(At(image, 55, 38), 0x402010);
+}
+
+TEST_F(ButtonPaint, PictureWiderThanTheButtonIsScaledToFiveSixthsOfItsWidth)
+{
+    UsePlainColors();
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->SetShowCaption(false);
+    button->SetBPicture(SolidPicture(400, 50, Qt::blue));
+    // iw = Round(110 / 1.2) = 92, ih = Round(50 / (400 / 92)) = 12: box (9, 14) .. (101, 26)
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 10, 20), 0xFF0000);
+    EXPECT_EQ(At(image, 99, 20), 0xFF0000);
+    EXPECT_EQ(At(image, 7, 20), 0x402010);
+    EXPECT_EQ(At(image, 103, 20), 0x402010);
+    EXPECT_EQ(At(image, 55, 12), 0x402010);
+    EXPECT_EQ(At(image, 55, 28), 0x402010);
+    EXPECT_EQ(At(image, 55, 15), 0xFF0000);
+    EXPECT_EQ(At(image, 55, 24), 0xFF0000);
+}
+
+TEST_F(ButtonPaint, DisabledPictureIsDrawnAtReducedOpacity)
+{
+    UsePlainColors(0x000000);
+    button->SetShowCaption(false);
+    button->SetBPicture(SolidPicture(10, 10, Qt::white));
+    button->setEnabled(false);
+    const plat::TColor c = At(button->PaintToImage(), 55, 20);
+    EXPECT_NEAR(plat::GetRValue(c), 100, 2); // white at 100/255 over a black (greyed) face
+}
+
+TEST_F(ButtonPaint, GlyphWithoutCaptionIsCentredHorizontally)
+{
+    UsePlainColors();
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->TextColors()->SetLeave(0xFFFFFF);
+    button->SetShowCaption(false);
+    button->SetButtonIcon(cicUpload);
+    const QImage image = button->PaintToImage();
+    int left = -1, right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (At(image, x, y) != 0x402010) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+    ASSERT_GE(left, 0) << "the glyph was not drawn";
+    EXPECT_NEAR((left + right) / 2.0, 55, 3);
+}
+
+TEST_F(ButtonPaint, CaptionAloneStartsAtTheWallSpacing)
+{
+    UsePlainColors();
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->TextColors()->SetLeave(0xFFFFFF);
+    button->SetText(QStringLiteral("I"));
+    button->SetAllignment(plat::taLeftJustify);
+    button->SetTextWallSpacing(20);
+    const QImage image = button->PaintToImage();
+    int left = -1;
+    for (int x = 0; x < image.width() && left < 0; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (At(image, x, y) != 0x402010) {
+                left = x;
+                break;
+            }
+    EXPECT_GE(left, 21); // 1 + TextWallSpacing, plus the glyph's own bearing
+    EXPECT_LE(left, 24);
+}
+
+TEST_F(ButtonPaint, PressShrinkShowsTheButtonColourAroundTheImage)
+{
+    UsePlainColors();
+    button->SetColor(0x00FFFF);
+    button->Pen()->SetColor(0x00FFFF);
+    button->SetRoundAmount(-1);
+    button->Animations()->SetPressAnimation(true);
+    button->Animations()->SetPADelay(0);
+    button->Animations()->SetPAShrinkAmount(4);
+    button->Animation(false);
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 0, 20), 0x00FFFF);
+    EXPECT_EQ(At(image, 55, 8), 0x402010);
+}
+
+TEST(ButtonGlyphs, GlyphTableIsExact)
+{
+    const struct {
+        CButtonIcon icon;
+        QString text;
+    } cases[] = {
+        {cicNone, QString()},
+        {cicYes, QString::fromUtf8("\u2714")},
+        {cicNo, QString::fromUtf8("\u274C")},
+        {cicTrueYes, QString::fromUtf8("\u2705 ")},
+        {cicNoAllow, QString::fromUtf8("\U0001F6AB")},
+        {cicQuestion, QString::fromUtf8("\u2754 ")},
+        {cicWarning, QString::fromUtf8("\u26A0")},
+        {cicStart, QString::fromUtf8("\u27A4")},
+        {cicNext, QString::fromUtf8("\u1405")},
+        {cicBack, QString::fromUtf8("\u140A")},
+        {cicUp, QString::fromUtf8("\u1403")},
+        {cicDown, QString::fromUtf8("\u1401")},
+        {cicArrow, QString::fromUtf8("\u279C")},
+        {cicEnter, QString::fromUtf8("\u27A5")},
+        {cicRetry, QString::fromUtf8("\U0001F501")},
+        {cicDownload, QString::fromUtf8("\u25BC ")},
+        {cicUpload, QString::fromUtf8("\u25B2")},
+        {cicSearch, QString::fromUtf8("\U0001F50E")},
+        {cicSearchL, QString::fromUtf8("\U0001F50D")},
+        {cicSegoeFluent, QStringLiteral("seg")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GlyphText(c.icon, QStringLiteral("seg")), c.text) << int(c.icon);
+}
