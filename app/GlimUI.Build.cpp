@@ -1,0 +1,333 @@
+// Construction and layout of the main window's controls. Places are left, top,
+// width, height at the design client size of 862 x 438.
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include "app/GlimUI.h"
+#include "app/Symbols.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+constexpr int kDesignWidth = 862;
+constexpr int kDesignHeight = 438;
+constexpr int kPanelWidth = 220;
+// Design width of the picture area's inner panel, for the strip anchored to its right.
+constexpr int kInnerDesignWidth = 818;
+
+enum class Anchor { BottomLeft, BottomRight };
+
+struct ButtonPlace {
+    lumo::CButton *TForm1::*field;
+    const char *name;
+    int left, top, width, height;
+    Anchor anchor;
+    const char16_t *text;
+    const char *hint;
+    bool enabled;
+};
+
+// The two button rows; the order is the creation (and stacking) order.
+const ButtonPlace kButtons[] = {
+    {&TForm1::BtGen, "BtGen", 20, 390, 205, 40, Anchor::BottomLeft, u"Generate new image", "", true},
+    {&TForm1::BtClear, "BtClear", 231, 390, 141, 40, Anchor::BottomLeft, u"Clear Image", "", true},
+    {&TForm1::BtSave, "BtSave", 364, 390, 121, 40, Anchor::BottomLeft, u"Save", "", true},
+    {&TForm1::BtReload, "BtReload", 491, 390, 90, 40, Anchor::BottomLeft, u"Reload", "Reload Image", false},
+    {&TForm1::BtExit, "BtExit", 741, 390, 101, 40, Anchor::BottomRight, u"Exit", "", true},
+    {&TForm1::BtHistory, "BtHistory", 19, 341, 106, 40, Anchor::BottomLeft, u"History", "", true},
+    {&TForm1::BtFavorites, "BtFavorites", 131, 341, 117, 40, Anchor::BottomLeft, u"Favorites", "", true},
+    {&TForm1::FavBT, "FavBT", 243, 341, 48, 40, Anchor::BottomLeft, u"\U0001F31F", "Add to favorites", true},
+    {&TForm1::BtTheme, "BtTheme", 300, 341, 48, 40, Anchor::BottomLeft, u"\u263D\uFE0E", "Toggle dark theme", true},
+    {&TForm1::Back, "Back", 357, 341, 42, 40, Anchor::BottomLeft, u"", "Previous", false},
+    {&TForm1::Next, "Next", 395, 341, 42, 40, Anchor::BottomLeft, u"", "Next", true},
+    {&TForm1::BtWeb, "BtWeb", 443, 341, 42, 40, Anchor::BottomLeft, u"\U0001F310", "Open image in browser", false},
+    {&TForm1::BtCopy, "BtCopy", 491, 341, 42, 40, Anchor::BottomLeft, u"\uE8C8", "Copy Url", false},
+    {&TForm1::BtSettings, "BtSettings", 539, 341, 42, 40, Anchor::BottomLeft, u"\uE713", "Settings", true},
+    {&TForm1::BtAbout, "BtAbout", 741, 344, 101, 40, Anchor::BottomRight, u"About", "", true},
+};
+
+plat::TFont MakeFont(const QString &name, int height, bool bold = false)
+{
+    plat::TFont font;
+    font.Name = name;
+    font.Height = height;
+    font.Bold = bold;
+    return font;
+}
+
+void SetLabelFont(QLabel *label, const QString &name, int height, bool bold = false)
+{
+    label->setFont(MakeFont(name, height, bold).ToQFont());
+}
+
+QPixmap SymbolPixmap(const QImage &symbol)
+{
+    return QPixmap::fromImage(symbol.scaled(31, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// A label that reports left clicks (the pause banner).
+class TClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        plat::Guard([&] {
+            if (event->button() == Qt::LeftButton && OnClick)
+                OnClick();
+        });
+    }
+};
+
+lumo::CButton *MakeButton(QWidget *parent, const QString &text, const plat::TFont &font)
+{
+    auto *button = new lumo::CButton(parent);
+    button->SetText(text);
+    button->SetFont(font);
+    return button;
+}
+
+} // namespace
+
+void TForm1::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Glimmora From ") + QUrl(settings_.ServiceUrl).host());
+    resize(kDesignWidth, kDesignHeight);
+    // Minimum outer size 750 x 400, less a sizeable Windows frame (16 x 39).
+    setMinimumSize(750 - 16, 400 - 39);
+    setFont(MakeFont(QStringLiteral("Segoe UI"), -11).ToQFont());
+    CreateButtons();
+    CreatePicturePanel();
+    CreateTimersAndMenus();
+    LayOutWindow();
+}
+
+void TForm1::CreateButtons()
+{
+    const plat::TFont captionFont = MakeFont(QStringLiteral("Segoe UI Semibold"), -16);
+    for (const ButtonPlace &place : kButtons) {
+        lumo::CButton *button = MakeButton(this, QString::fromUtf16(place.text), captionFont);
+        button->setObjectName(QString::fromLatin1(place.name));
+        button->setToolTip(QString::fromUtf8(place.hint));
+        button->setEnabled(place.enabled);
+        this->*place.field = button;
+    }
+    for (lumo::CButton *star : {FavBT, BtTheme}) {
+        star->SetFont(MakeFont(QStringLiteral("Segoe UI Semibold"), -21, star == BtTheme));
+        star->TextColors()->SetEnter(0x00FFFF);
+        star->TextColors()->SetLeave(0x00FFFF);
+        star->TextColors()->SetDown(0x4080FF);
+    }
+    for (lumo::CButton *glyph : {BtCopy, BtSettings})
+        glyph->SetFont(MakeFont(QStringLiteral("Segoe Fluent Icons"), -16));
+    Back->SetShowCaption(false);
+    Next->SetShowCaption(false);
+    Back->SetButtonIcon(lumo::cicBack);
+    Next->SetButtonIcon(lumo::cicNext);
+
+    BtGen->OnClick = [this](lumo::CButton *) { GenerateNew(); };
+    BtClear->OnClick = [this](lumo::CButton *) { BtClearClick(); };
+    BtReload->OnClick = [this](lumo::CButton *) { BtReloadClick(); };
+    BtExit->OnClick = [this](lumo::CButton *) { BtExitClick(); };
+    BtHistory->OnClick = [this](lumo::CButton *) { BtHistoryClick(); };
+    BtFavorites->OnClick = [this](lumo::CButton *) { BtFavoritesClick(); };
+    BtTheme->OnClick = [this](lumo::CButton *) { BtThemeClick(); };
+    BtSettings->OnClick = [this](lumo::CButton *) { BtSettingsClick(); };
+    BtAbout->OnClick = [this](lumo::CButton *) { BtAboutClick(); };
+}
+
+QFrame *TForm1::CreateSidePanel(const QString &title, const QString &subtitle, lumo::CButton *&closeButton)
+{
+    auto *panel = new glim::TResizeHost(hold);
+    panel->setFixedWidth(kPanelWidth);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    auto *titleLabel = new QLabel(title, panel);
+    SetLabelFont(titleLabel, QStringLiteral("Segoe UI"), -24);
+    titleLabel->setGeometry(16, 8, 165, 34);
+    auto *subtitleLabel = new QLabel(subtitle, panel);
+    SetLabelFont(subtitleLabel, QStringLiteral("Segoe UI"), -11);
+    subtitleLabel->setGeometry(16, 44, 190, 18);
+    closeButton = MakeButton(panel, QStringLiteral("X"), MakeFont(QStringLiteral("Segoe UI Semibold"), -16));
+    closeButton->setGeometry(185, 16, 24, 24);
+    panel->OnResize = [closeButton](glim::TResizeHost *host) {
+        closeButton->move(host->width() - (kPanelWidth - 185), 16);
+        for (QObject *child : host->children())
+            if (auto *list = qobject_cast<QListWidget *>(child))
+                list->setGeometry(10, 75, host->width() - 20, host->height() - 85);
+    };
+    if (title == QStringLiteral("History"))
+        std::tie(Label1, Label2) = std::make_pair(titleLabel, subtitleLabel);
+    else if (title == QStringLiteral("Favorites"))
+        std::tie(Label3, Label4) = std::make_pair(titleLabel, subtitleLabel);
+    else
+        std::tie(Label5, Label6) = std::make_pair(titleLabel, subtitleLabel);
+    return panel;
+}
+
+void TForm1::CreatePicturePanel()
+{
+    hold = new QFrame(this);
+    hold->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    iholdaa = new glim::TResizeHost(hold);
+    Hist = CreateSidePanel(QStringLiteral("History"), QStringLiteral("Here are your recent images"), CloseHist);
+    itemhistory = new QListWidget(Hist);
+    itemhistory->setFont(MakeFont(QStringLiteral("Mul"), -16).ToQFont());
+    Favs = CreateSidePanel(QStringLiteral("Favorites"), QStringLiteral("Your favorite pictures"), ClosFav);
+    favlist = new QListWidget(Favs);
+    favlist->setFont(MakeFont(QStringLiteral("Tahoma"), -16).ToQFont());
+    Settings = CreateSidePanel(QStringLiteral("Settings"), QStringLiteral("Program settings"), CloseSet);
+    GenNewOnError = new QCheckBox(QStringLiteral("Generate new on error"), Settings);
+    GenNewOnError->setGeometry(20, 75, 181, 17);
+    SkipSeen = new QCheckBox(QStringLiteral("Skip Already seen"), Settings);
+    SkipSeen->setGeometry(20, 98, 181, 17);
+    MultiView = new QCheckBox(QStringLiteral("Multi-View"), Settings);
+    MultiView->setGeometry(20, 121, 181, 17);
+    CButton1 = MakeButton(Settings, QStringLiteral("Start Slideshow"), MakeFont(QStringLiteral("Segoe UI Semibold"), -16));
+    CButton1->setGeometry(20, 148, 181, 32);
+    CloseHist->OnClick = [this](lumo::CButton *) { CloseHistClick(); };
+    ClosFav->OnClick = [this](lumo::CButton *) { ClosFavClick(); };
+    CloseSet->OnClick = [this](lumo::CButton *) { CloseSetClick(); };
+
+    // Side by side at the right edge, the first made the rightmost; they narrow iholdaa.
+    auto *row = new QHBoxLayout(hold);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(0);
+    row->addWidget(iholdaa, 1);
+    row->addWidget(Settings);
+    row->addWidget(Favs);
+    row->addWidget(Hist);
+
+    imgd = new glim::TPictureView(iholdaa);
+    imgd->SetImageCollection(&ImgColect);
+    imgd->SetImageIndex(1);
+    auto *pause = new TClickLabel(QString::fromUtf16(u"\u23F8\uFE0F\u25B6\uFE0F Show Paused [CLICK TO RESUME]"), iholdaa);
+    ShowPause = pause;
+    ShowPause->setAlignment(Qt::AlignCenter);
+    SetLabelFont(ShowPause, QStringLiteral("Segoe UI"), -16, true);
+    ShowPause->setAutoFillBackground(true);
+    ShowPause->setStyleSheet(QStringLiteral("background-color: #808080;"));
+    ShowPause->setCursor(Qt::PointingHandCursor);
+    ShowPause->hide();
+    CreateInfoPanel();
+    CreateNotificationStrip();
+    CreateMultiView();
+    static_cast<glim::TResizeHost *>(iholdaa)->OnResize = [this](glim::TResizeHost *) { LayOutPictureArea(); };
+}
+
+void TForm1::CreateInfoPanel()
+{
+    InfoPn = new QFrame(iholdaa);
+    InfoPn->setFixedSize(263, 59);
+    InfoPn->setAutoFillBackground(true);
+    const auto symbol = [this](const QImage &picture) {
+        auto *label = new QLabel(InfoPn);
+        label->setGeometry(121, 3, 31, 32);
+        label->setAlignment(Qt::AlignCenter);
+        label->setPixmap(SymbolPixmap(picture));
+        return label;
+    };
+    Inf = symbol(glim::InfoSymbol());
+    err = symbol(glim::ErrorSymbol());
+    err->hide();
+    exx = symbol(glim::NotAvailableSymbol());
+    exx->hide();
+    Stat = new glim::TActivityIndicator(InfoPn);
+    Stat->setGeometry(121, 3, 32, 32);
+    Stat->SetAnimate(true);
+    TipIn = new QLabel(QStringLiteral("Press \"generate\" to find a new image"), InfoPn);
+    TipIn->setGeometry(0, 41, 265, 15);
+    TipIn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetLabelFont(TipIn, QStringLiteral("Segoe UI"), -11);
+}
+
+void TForm1::CreateNotificationStrip()
+{
+    Notif = new QFrame(iholdaa);
+    Notif->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Notif->setAutoFillBackground(true);
+    Notif->resize(257, 54);
+    Notif->hide();
+    ai_1 = new QLabel(QStringLiteral("Hey!"), Notif);
+    SetLabelFont(ai_1, QStringLiteral("Segoe UI"), -11, true);
+    ai_1->setGeometry(12, 8, 233, 16);
+    ai_2 = new QLabel(QStringLiteral("Text goes here"), Notif);
+    SetLabelFont(ai_2, QStringLiteral("Segoe UI"), -11);
+    ai_2->setGeometry(12, 28, 233, 16);
+}
+
+void TForm1::CreateMultiView()
+{
+    MultiViewList = new QWidget(iholdaa);
+    MultiViewList->hide();
+    for (int cell = 1; cell <= 6; ++cell) {
+        auto *view = new glim::TPictureView(MultiViewList);
+        view->setProperty("Tag", cell);
+        view->SetImageCollection(&MultiCollect);
+        view->SetImageName(QStringLiteral("Bell Gray"));
+        MultV[static_cast<size_t>(cell)] = view;
+    }
+}
+
+void TForm1::CreateTimersAndMenus()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, [this] { plat::Guard([this] { Timer1Timer(); }); });
+    Timer1->start();
+    TimeOutNotif = new QTimer(this);
+    TimeOutNotif->setInterval(2000);
+    TimeOutNotif->start();
+    ShowTimer = new QTimer(this);
+    ShowTimer->setInterval(5000);
+
+    PopupMenu1 = new QMenu(itemhistory);
+    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
+    CopyLink1 = PopupMenu1->addAction(QStringLiteral("Copy Link"));
+    N1 = PopupMenu1->addSeparator();
+    ClearHistory1 = PopupMenu1->addAction(QStringLiteral("Clear History"));
+    PopupMenu2 = new QMenu(favlist);
+    MenuItem1 = PopupMenu2->addAction(QStringLiteral("Delete"));
+    MenuItem2 = PopupMenu2->addAction(QStringLiteral("Copy Link"));
+    MenuItem3 = PopupMenu2->addSeparator();
+    MenuItem4 = PopupMenu2->addAction(QStringLiteral("Save"));
+    for (auto [list, menu] : {std::pair{itemhistory, PopupMenu1}, std::pair{favlist, PopupMenu2}}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, menu,
+                [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+    }
+}
+
+// Keeps the buttons at their distance from the lower corners and the picture area
+// at its margins (none while a slideshow covers the window).
+void TForm1::LayOutWindow()
+{
+    const int bottomShift = height() - kDesignHeight;
+    const int rightShift = width() - kDesignWidth;
+    for (const ButtonPlace &place : kButtons) {
+        const int left = place.anchor == Anchor::BottomRight ? place.left + rightShift : place.left;
+        (this->*place.field)->setGeometry(left, place.top + bottomShift, place.width, place.height);
+    }
+    if (holdMargins_)
+        hold->setGeometry(20, 20, width() - 40, height() - 120);
+    else
+        hold->setGeometry(rect());
+}
+
+void TForm1::LayOutPictureArea()
+{
+    const QRect area = iholdaa->rect();
+    imgd->setGeometry(area);
+    MultiViewList->setGeometry(area);
+    ShowPause->setGeometry(0, 0, area.width(), std::min(30, ShowPause->sizeHint().height() + 6));
+    Notif->move(area.width() - (kInnerDesignWidth - 305), 46);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayOutWindow();
+}

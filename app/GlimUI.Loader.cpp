@@ -1,0 +1,88 @@
+// Generate, Reload and the load of one picture: preparing the window, starting the
+// background task and the completion step on the user-interface thread.
+#include "app/GlimUI.h"
+#include "app/ImageService.h"
+
+void TForm1::GenerateNew()
+{
+    if (MultiView->isChecked())
+        return; // the multi-view fill takes Generate's place
+    imgd->show();
+    MultiViewList->hide();
+    QString address;
+    GetImageDat(glim::kNoCode, 1, address);
+    itemhistory->addItem(currentid);
+    LoadImage(address, GenNewOnError->isChecked());
+    itemhistory->scrollToItem(itemhistory->item(itemhistory->count() - 1), QAbstractItemView::PositionAtTop);
+    CheckIfFavorite();
+}
+
+void TForm1::BtReloadClick()
+{
+    if (MultiView->isChecked()) {
+        MultiViewList->update();
+        return;
+    }
+    QString address;
+    GetImageDat(currentid, 1, address);
+    LoadImage(address, false);
+}
+
+void TForm1::LoadImage(const QString &id, bool gennewonerror)
+{
+    MultiViewList->hide();
+    imgd->show();
+    InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
+    InfoPn->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    InfoPn->show();
+    Inf->hide();
+    exx->hide();
+    TipIn->setText(QStringLiteral("Loading a random Image..."));
+    Stat->show();
+    BtGen->setEnabled(false);
+    err->hide();
+    BtCopy->setEnabled(true);
+    BtWeb->setEnabled(true);
+    BtReload->setEnabled(true);
+    loader_->Start(id, gennewonerror, FHTTP);
+}
+
+void TForm1::ShowLoadFailure(const glim::TLoadResult &result)
+{
+    switch (result.Outcome) {
+    case glim::TLoadOutcome::Gone:
+        exx->show();
+        TipIn->setText(QStringLiteral("File does not exist or is no longer avalabile."));
+        break;
+    case glim::TLoadOutcome::Missing:
+        exx->show();
+        TipIn->setText(QStringLiteral("File not avalabile on server."));
+        break;
+    case glim::TLoadOutcome::Invalid:
+        err->show();
+        TipIn->setText(QStringLiteral("Image is of invalid format"));
+        break;
+    case glim::TLoadOutcome::Shown:
+        break;
+    }
+}
+
+void TForm1::CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result)
+{
+    if (result.Outcome != glim::TLoadOutcome::Gone && ImgColect.Count() > 1)
+        ImgColect.Delete(1);
+    if (result.Outcome == glim::TLoadOutcome::Shown)
+        ImgColect.Add(QStringLiteral("test"), std::move(result.Picture));
+    ShowLoadFailure(result);
+    imgd->update();
+    if (err->isHidden() && exx->isHidden())
+        InfoPn->hide();
+    BtGen->setEnabled(true);
+    Stat->hide();
+    CheckIfFavorite();
+    if (!InfoPn->isHidden() && record.gennewonerror) {
+        // Runs right after this step, so the next page fetch (and any dialog it
+        // shows) never keeps the load task waiting.
+        QMetaObject::invokeMethod(this, [this] { plat::Guard([this] { GenerateNew(); }); }, Qt::QueuedConnection);
+    }
+}

@@ -1,0 +1,268 @@
+#include "app/GlimUI.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QUrl>
+
+#include "app/Symbols.h"
+#include "app/about/About_u.h"
+#include "lib/Lumo.SysUtils.h"
+#include "platform/StyleManager.h"
+
+TForm1 *Form1 = nullptr;
+std::shared_ptr<plat::THttpClient> FHTTP;
+QString currentid;
+QString tempstore;
+bool dark = false;
+QString localfolder;
+bool slideshow = false;
+int32_t movecount = 0;
+std::array<QString, 7> multiids;
+
+namespace {
+
+// Extensions of the temporary pictures deleted at close, in this order.
+const char *const kTemporaryExtensions[] = {"png", "jpg", "jpeg", "gif", "bmp"};
+
+} // namespace
+
+TViewerSettings TViewerSettings::FromBuild()
+{
+    return TViewerSettings{QStringLiteral(GLIMMORA_SERVICE_URL), QStringLiteral(GLIMMORA_EXTRA_CA)};
+}
+
+TForm1::TForm1(const TViewerSettings &settings, QWidget *parent) : QWidget(parent), settings_(settings)
+{
+    // A window starts from the unit's start state.
+    currentid.clear();
+    dark = false;
+    slideshow = false;
+    movecount = 0;
+    multiids.fill(QString());
+    ImgColect.Add(QStringLiteral("Bell Gray"), glim::PlaceholderPicture());
+    MultiCollect.Add(QStringLiteral("File Question"), glim::PlaceholderPicture());
+    CreateControls();
+    plat::Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    // A running load is cancelled before any control goes away.
+    if (loader_)
+        loader_->CancelAndWait();
+}
+
+void TForm1::FormCreate()
+{
+    FHTTP = std::make_shared<plat::THttpClient>(settings_.ExtraCaFile);
+    FHTTP->Request.AcceptLanguage = QStringLiteral("en");
+    FHTTP->Request.UserAgent = QStringLiteral("Mozilla/5.0");
+    try {
+        localfolder = lumo::GetPathInAppData(QStringLiteral("GlimmoraUI"), true, true, lumo::adtLocal);
+    } catch (const plat::Exception &error) {
+        // Without a data folder nothing is read or written; pictures cannot load.
+        localfolder.clear();
+        plat::ReportError(error.Message());
+    }
+    Stat->hide();
+    tempstore = localfolder.isEmpty() ? QString() : localfolder + QStringLiteral("temp.");
+    loader_ = std::make_unique<glim::TImageLoader>(
+        tempstore, [this](const glim::TLoadRecord &record, glim::TLoadResult &result) {
+            plat::Guard([&] { CompleteLoad(record, result); });
+        });
+    RestoreSettings();
+}
+
+void TForm1::RestoreSettings()
+{
+    if (localfolder.isEmpty())
+        return;
+    if (glim::MarkerExists(localfolder + "dark.dat"))
+        ChangeAppTheme(true);
+    GenNewOnError->setChecked(glim::MarkerExists(localfolder + "gennewonerror.dat"));
+    SkipSeen->setChecked(glim::MarkerExists(localfolder + "skipseen.dat"));
+    MultiView->setChecked(glim::MarkerExists(localfolder + "multiview.dat"));
+    const auto load = [](const QString &fileName, QListWidget *list, glim::TTextEncoding &encoding) {
+        if (!QFile::exists(fileName))
+            return;
+        const glim::TTextList read = glim::ReadTextList(fileName);
+        list->clear();
+        list->addItems(read.Lines);
+        encoding = read.Encoding;
+    };
+    load(localfolder + "history.dat", itemhistory, HistoryEncoding);
+    load(localfolder + "favlist.dat", favlist, FavoritesEncoding);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    const bool completed = plat::Guard([&] { FormCloseQuery(CanClose); });
+    if (completed && CanClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::FormCloseQuery(bool &CanClose)
+{
+    CanClose = true;
+    if (loader_)
+        loader_->CancelAndWait();
+    DeleteTemporaryPictures();
+    SaveSettings();
+    FHTTP.reset();
+}
+
+void TForm1::DeleteTemporaryPictures()
+{
+    if (tempstore.isEmpty())
+        return;
+    for (const char *extension : kTemporaryExtensions)
+        QFile::remove(tempstore + QLatin1String(extension)); // failures do not stop the close
+}
+
+// Raises EInOutError on the first failure; the window then stays open.
+void TForm1::SaveSettings()
+{
+    if (localfolder.isEmpty())
+        return;
+    glim::WriteMarker(localfolder + "dark.dat", dark);
+    glim::WriteMarker(localfolder + "gennewonerror.dat", GenNewOnError->isChecked());
+    glim::WriteMarker(localfolder + "skipseen.dat", SkipSeen->isChecked());
+    glim::WriteMarker(localfolder + "multiview.dat", MultiView->isChecked());
+    glim::WriteTextList(localfolder + "history.dat", ListEntries(itemhistory), HistoryEncoding);
+    glim::WriteTextList(localfolder + "favlist.dat", ListEntries(favlist), FavoritesEncoding);
+}
+
+int TForm1::IndexOfText(const QListWidget *list, const QString &text)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().compare(text, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+QStringList TForm1::ListEntries(const QListWidget *list) const
+{
+    QStringList entries;
+    for (int row = 0; row < list->count(); ++row)
+        entries.append(list->item(row)->text());
+    return entries;
+}
+
+void TForm1::BtHistoryClick()
+{
+    Hist->setVisible(Hist->isHidden());
+}
+
+void TForm1::BtFavoritesClick()
+{
+    Favs->setVisible(Favs->isHidden());
+}
+
+void TForm1::BtSettingsClick()
+{
+    Settings->setVisible(Settings->isHidden());
+}
+
+void TForm1::CloseHistClick()
+{
+    Hist->hide();
+}
+
+void TForm1::ClosFavClick()
+{
+    Favs->hide();
+}
+
+void TForm1::CloseSetClick()
+{
+    Settings->hide();
+}
+
+void TForm1::BtClearClick()
+{
+    if (ImgColect.Count() > 1)
+        ImgColect.Delete(1);
+    MultiCollect.Clear();
+    MultiViewList->update();
+    for (int cell = 1; cell <= 6; ++cell)
+        MultV[static_cast<size_t>(cell)]->update();
+    imgd->update();
+}
+
+void TForm1::BtExitClick()
+{
+    close();
+}
+
+void TForm1::BtThemeClick()
+{
+    ChangeAppTheme(!dark);
+}
+
+void TForm1::BtAboutClick()
+{
+    if (AboutF != nullptr)
+        lumo::CenterFormInForm(AboutF, this, true);
+}
+
+// Ends a slideshow: the picture area gets its margins back, the window its normal
+// state, and the banner and the pacing timer stop.
+void TForm1::StopSlideshow()
+{
+    slideshow = false;
+    holdMargins_ = true;
+    LayOutWindow();
+    if (isFullScreen() || isMaximized())
+        showNormal();
+    ShowPause->hide();
+    ShowTimer->stop();
+}
+
+void TForm1::ChangeAppTheme(bool themd)
+{
+    if (themd) {
+        plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows10Dark);
+        BtTheme->TextColors()->SetLeave(0x00FFFF);
+        BtTheme->TextColors()->SetEnter(0xFFFFFF);
+        BtTheme->SetText(QString(QChar(0x2600)));
+        Stat->SetIndicatorColor(Qt::white);
+    } else {
+        plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows);
+        BtTheme->TextColors()->SetLeave(0xFFFFFF);
+        BtTheme->TextColors()->SetEnter(0x00FFFF);
+        BtTheme->SetText(QString(QChar(0x263D)));
+        Stat->SetIndicatorColor(Qt::black);
+    }
+    BtTheme->Invalidate();
+    dark = themd;
+}
+
+void TForm1::CheckIfFavorite()
+{
+    const plat::TColor star = IndexOfText(favlist, currentid) != -1 ? 0x00FFFF : 0xFFFFFF;
+    FavBT->TextColors()->SetLeave(star);
+    FavBT->TextColors()->SetEnter(star);
+    FavBT->Invalidate();
+    Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
+}
+
+void TForm1::Timer1Timer()
+{
+    if (lumo::SecondsSinceInput() > 5)
+        movecount = 0;
+    if (slideshow)
+        InfoPn->move(-InfoPn->width(), InfoPn->y());
+    else
+        InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
+    if (!MultiViewList->isHidden()) {
+        // Three columns, two rows.
+        const int cellWidth = MultiViewList->width() / 3;
+        const int cellHeight = MultiViewList->height() / 2;
+        for (int cell = 1; cell <= 6; ++cell)
+            MultV[static_cast<size_t>(cell)]->setGeometry((cell - 1) % 3 * cellWidth, (cell - 1) / 3 * cellHeight,
+                                                          cellWidth, cellHeight);
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The main window of the viewer: its controls, the unit's globals and the
+// handlers. The code is split by job: GlimUI.Build.cpp makes and lays out the
+// controls, GlimUI.cpp holds the start, the close and the plain show/hide
+// handlers, GlimUI.Service.cpp the page fetch, GlimUI.Loader.cpp the loads.
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "app/ImageCollection.h"
+#include "app/ImageLoader.h"
+#include "app/ListStorage.h"
+#include "app/ViewerWidgets.h"
+#include "controls/button/Lumo.Button.h"
+#include "platform/HttpClient.h"
+
+// Where the image service is and which extra certificate authority to trust.
+struct TViewerSettings {
+    QString ServiceUrl;  // ends in a slash
+    QString ExtraCaFile; // empty: the system store only
+    // The values the program was built with.
+    static TViewerSettings FromBuild();
+};
+
+class TForm1;
+
+// Globals of the unit (the window's own state).
+extern TForm1 *Form1;
+extern std::shared_ptr<plat::THttpClient> FHTTP;
+extern QString currentid;
+extern QString tempstore;
+extern bool dark;
+extern QString localfolder;
+extern bool slideshow;
+extern int32_t movecount;
+extern std::array<QString, 7> multiids; // index 1 to 6
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(), QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Buttons of the window.
+    lumo::CButton *BtGen, *BtClear, *BtSave, *BtReload, *BtExit, *BtHistory, *BtFavorites, *FavBT, *BtTheme,
+        *Back, *Next, *BtWeb, *BtCopy, *BtSettings, *BtAbout;
+    // The picture area and its side panels.
+    QFrame *hold, *Hist, *Favs, *Settings;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    lumo::CButton *CloseHist, *ClosFav, *CloseSet, *CButton1;
+    QListWidget *itemhistory, *favlist;
+    QCheckBox *GenNewOnError, *SkipSeen, *MultiView;
+    QWidget *iholdaa;
+    glim::TPictureView *imgd;
+    QLabel *ShowPause;
+    QFrame *InfoPn;
+    QLabel *Inf, *err, *exx, *TipIn;
+    glim::TActivityIndicator *Stat;
+    QFrame *Notif;
+    QLabel *ai_1, *ai_2;
+    QWidget *MultiViewList;
+    std::array<glim::TPictureView *, 7> MultV{}; // MultV[1] .. MultV[6]
+    QTimer *Timer1, *TimeOutNotif, *ShowTimer;
+    QMenu *PopupMenu1, *PopupMenu2;
+    QAction *Delete1, *CopyLink1, *N1, *ClearHistory1;
+    QAction *MenuItem1, *MenuItem2, *MenuItem3, *MenuItem4;
+    QString SavePictureDialog1Filter = QStringLiteral("Portable Network Graphics (*.png)|*.png");
+    glim::TImageCollection ImgColect, MultiCollect;
+
+    const TViewerSettings &ViewerSettings() const { return settings_; }
+    glim::TImageLoader &Loader() { return *loader_; }
+    // Which encoding each list was read in (written back the same way).
+    glim::TTextEncoding HistoryEncoding = glim::TTextEncoding::Plain;
+    glim::TTextEncoding FavoritesEncoding = glim::TTextEncoding::Plain;
+
+    // Start and close.
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+
+    // Panels, clearing, exit, look.
+    void BtHistoryClick();
+    void BtFavoritesClick();
+    void BtSettingsClick();
+    void CloseHistClick();
+    void ClosFavClick();
+    void CloseSetClick();
+    void BtClearClick();
+    void BtExitClick();
+    void BtThemeClick();
+    void BtAboutClick();
+    void ChangeAppTheme(bool themd);
+    void CheckIfFavorite();
+    void Timer1Timer();
+
+    // The image service client.
+    QString RandomID();
+    void GetImageDat(const QString &premadeID, int Attempt, QString &Result);
+    QString ServiceBase() const { return settings_.ServiceUrl; }
+
+    // The loader.
+    void GenerateNew();
+    void BtReloadClick();
+    void LoadImage(const QString &id, bool gennewonerror);
+
+    // Position of text in a list box, letter case ignored; -1 when absent.
+    static int IndexOfText(const QListWidget *list, const QString &text);
+    QStringList ListEntries(const QListWidget *list) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateButtons();
+    void CreatePicturePanel();
+    QFrame *CreateSidePanel(const QString &title, const QString &subtitle, lumo::CButton *&closeButton);
+    void CreateInfoPanel();
+    void CreateNotificationStrip();
+    void CreateMultiView();
+    void CreateTimersAndMenus();
+    void LayOutWindow();
+    void LayOutPictureArea();
+    void CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result);
+    void ShowLoadFailure(const glim::TLoadResult &result);
+    void RestoreSettings();
+    void SaveSettings();
+    void DeleteTemporaryPictures();
+    int AskAfterFailedFetches();
+    void StopSlideshow();
+
+    TViewerSettings settings_;
+    std::unique_ptr<glim::TImageLoader> loader_;
+    bool holdMargins_ = true;
+};

@@ -1,0 +1,149 @@
+#include "app/ImageLoader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace glim {
+
+QString PictureExtension(const QString &id)
+{
+    const qsizetype stop = id.lastIndexOf(u'.');
+    const QString extension = stop < 0 ? id.left(4) : id.mid(stop + 1, 4);
+    if (extension.isEmpty())
+        return QString();
+    for (const QChar c : extension)
+        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
+            return QString();
+    return extension;
+}
+
+int64_t FileSize(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() && info.isFile() ? info.size() : -1;
+}
+
+namespace {
+
+TLoadResult Decode(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    TLoadResult result;
+    result.Picture = reader.read();
+    result.Outcome = result.Picture.isNull() ? TLoadOutcome::Invalid : TLoadOutcome::Shown;
+    return result;
+}
+
+TLoadResult CheckDownload(const QString &fileName)
+{
+    const int64_t size = FileSize(fileName);
+    if (size == kGoneFileSize)
+        return TLoadResult{TLoadOutcome::Gone, {}};
+    if (size < 0)
+        return TLoadResult{TLoadOutcome::Missing, {}};
+    return Decode(fileName);
+}
+
+} // namespace
+
+TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
+                        const std::atomic<bool> *cancel)
+{
+    try {
+        const QString extension = PictureExtension(record.id);
+        if (extension.isEmpty() || tempstore.isEmpty())
+            return TLoadResult{TLoadOutcome::Missing, {}};
+        record.nam = tempstore + extension;
+        if (QFileInfo::exists(record.nam))
+            QFile::remove(record.nam);
+        http.DownloadToFile(record.id, record.nam, cancel); // what counts is the file left behind
+        return CheckDownload(record.nam);
+    } catch (...) {
+        return TLoadResult{TLoadOutcome::Invalid, {}};
+    }
+}
+
+TImageLoader::TImageLoader(QString tempstore, Completion complete, QObject *parent)
+    : QObject(parent), tempstore_(std::move(tempstore)), complete_(std::move(complete))
+{
+    QImageReader::setAllocationLimit(kDecodeLimitMB);
+    pool_.setMaxThreadCount(1);
+}
+
+TImageLoader::~TImageLoader()
+{
+    CancelAndWait();
+}
+
+void TImageLoader::Start(const QString &id, bool gennewonerror, std::shared_ptr<plat::THttpClient> http)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    Request request{TLoadRecord{id, gennewonerror, QString(), ++generation_}, std::move(http)};
+    waiting_ = std::move(request);
+    if (running_) {
+        cancel_ = true; // the worker picks the new request up next
+        return;
+    }
+    running_ = true;
+    pool_.start([this] { Work(); });
+}
+
+void TImageLoader::Work()
+{
+    for (;;) {
+        Request request;
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            if (!waiting_) {
+                running_ = false;
+                return;
+            }
+            request = std::move(*waiting_);
+            waiting_.reset();
+            cancel_ = false;
+        }
+        TLoadResult result = request.http ? RunLoadTask(request.record, tempstore_, *request.http, &cancel_)
+                                          : TLoadResult{TLoadOutcome::Missing, {}};
+        request.http.reset();
+        if (Current(request.record.generation))
+            HandOver(request.record, result);
+    }
+}
+
+// Runs the completion on the loader's thread and waits for it. CancelAndWait
+// delivers this call itself while it waits, so it cannot deadlock.
+void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, &record, &result] {
+            if (!Current(record.generation))
+                return; // replaced or cancelled while waiting
+            ++completed_;
+            complete_(record, result);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void TImageLoader::CancelAndWait()
+{
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        waiting_.reset();
+        ++generation_;
+        cancel_ = true;
+    }
+    while (!pool_.waitForDone(5))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool TImageLoader::Busy() const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return running_;
+}
+
+} // namespace glim

@@ -1,0 +1,79 @@
+#pragma once
+// Small widgets of the main window: a picture control that draws one item of an
+// image collection scaled into its area (aspect ratio kept, centred), and the
+// activity indicator.
+#include <QColor>
+#include <QFrame>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "app/ImageCollection.h"
+
+namespace glim {
+
+class TPictureView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPictureView(QWidget *parent = nullptr);
+
+    // The picture shown: the collection item at ImageIndex, or the item named
+    // ImageName when a name is set.
+    void SetImageCollection(const TImageCollection *collection) { collection_ = collection; update(); }
+    void SetImageIndex(int index) { index_ = index; update(); }
+    void SetImageName(const QString &name) { name_ = name; update(); }
+    QString ImageName() const { return name_; }
+    const QImage *CurrentImage() const;
+    // Where the picture lands inside the widget (empty without a picture).
+    QRect PictureRect() const;
+
+    std::function<void(TPictureView *)> OnClick;
+    std::function<void(TPictureView *, Qt::KeyboardModifiers, int, int)> OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    const TImageCollection *collection_ = nullptr;
+    int index_ = 1;
+    QString name_;
+};
+
+// A frame that lets its owner place the children whenever it is resized.
+class TResizeHost : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void(TResizeHost *)> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QFrame::resizeEvent(event);
+        if (OnResize)
+            OnResize(this);
+    }
+};
+
+// Eight dots turning in a circle while Animate is on.
+class TActivityIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit TActivityIndicator(QWidget *parent = nullptr);
+    void SetAnimate(bool on);
+    bool Animate() const { return timer_.isActive(); }
+    void SetIndicatorColor(const QColor &color) { color_ = color; update(); }
+    QColor IndicatorColor() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QTimer timer_;
+    QColor color_ = Qt::black;
+    int step_ = 0;
+};
+
+} // namespace glim

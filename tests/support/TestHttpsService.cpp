@@ -1,0 +1,193 @@
+#include "tests/support/TestHttpsService.h"
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+namespace testsvc {
+
+namespace {
+
+bool RunOpenssl(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("openssl"), arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool WriteText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+} // namespace
+
+QByteArray PageFor(const QString &pictureAddress)
+{
+    return "<html><head><title>Screenshot</title></head><body><div class=\"image-container\">"
+           "<img class=\"no-click screenshot-image\" src=\"" +
+           pictureAddress.toUtf8() + "\" crossorigin=\"anonymous\" alt=\"Screenshot\"></div></body></html>";
+}
+
+QByteArray PictureBytes(const char *format, int width, int height, unsigned rgb)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(0xFF000000u | rgb));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray PngBytes(int width, int height, unsigned rgb)
+{
+    return PictureBytes("PNG", width, height, rgb);
+}
+
+TestHttpsService::TestHttpsService()
+{
+    if (!dir_.isValid() || !MakeCertificates())
+        return;
+    const QByteArray cert = dir_.filePath("server.pem").toLocal8Bit();
+    const QByteArray key = dir_.filePath("server.key").toLocal8Bit();
+    server_ = std::make_unique<httplib::SSLServer>(cert.constData(), key.constData());
+    if (!server_->is_valid())
+        return;
+    server_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            for (const char *name : {"Accept-Language", "User-Agent"})
+                lastHeaders_[name] = QByteArray::fromStdString(request.get_header_value(name));
+        }
+        const Reply reply = Answer(QString::fromStdString(request.matches[1].str()));
+        if (reply.DelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
+        response.status = reply.Status;
+        if (!reply.Location.isEmpty())
+            response.set_header("Location", reply.Location.toStdString());
+        response.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
+        port_ = 0;
+        return;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TestHttpsService::~TestHttpsService()
+{
+    if (server_)
+        server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+// A throw-away certificate authority and a server certificate for 127.0.0.1.
+bool TestHttpsService::MakeCertificates()
+{
+    const QString folder = dir_.path();
+    const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    return RunOpenssl(folder, QStringList{"req", "-x509"} + ec +
+                                  QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                              "/CN=Glimmora Test CA", "-addext",
+                                              "basicConstraints=critical,CA:TRUE", "-addext",
+                                              "keyUsage=critical,keyCertSign,cRLSign"}) &&
+           RunOpenssl(folder, QStringList{"req"} + ec +
+                                  QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}) &&
+           WriteText(dir_.filePath("ext.cnf"), "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+                                                "extendedKeyUsage=serverAuth\n") &&
+           RunOpenssl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                               "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"});
+}
+
+QString TestHttpsService::BaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1/").arg(port_);
+}
+
+QString TestHttpsService::CaFile() const
+{
+    return dir_.filePath("ca.pem");
+}
+
+void TestHttpsService::Route(const QString &path, Reply reply)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    routes_[path] = std::move(reply);
+}
+
+void TestHttpsService::RoutePage(const QString &code, const QString &pictureAddress)
+{
+    Route(code, Reply{200, PageFor(pictureAddress)});
+}
+
+void TestHttpsService::RoutePicture(const QString &path, QByteArray bytes, QByteArray contentType)
+{
+    Route(path, Reply{200, std::move(bytes), std::move(contentType)});
+}
+
+void TestHttpsService::SetPageFallback(std::function<Reply(const QString &)> fallback)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    fallback_ = std::move(fallback);
+}
+
+void TestHttpsService::Clear()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    routes_.clear();
+    hits_.clear();
+    fallback_ = nullptr;
+    total_ = 0;
+}
+
+int TestHttpsService::Hits(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    const auto found = hits_.find(path);
+    return found == hits_.end() ? 0 : found->second;
+}
+
+int TestHttpsService::TotalHits() const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return total_;
+}
+
+QByteArray TestHttpsService::LastHeader(const char *name) const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    const auto found = lastHeaders_.find(name);
+    return found == lastHeaders_.end() ? QByteArray() : found->second;
+}
+
+Reply TestHttpsService::Answer(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    ++hits_[path];
+    ++total_;
+    auto found = routes_.find(path);
+    if (found != routes_.end()) {
+        Reply &reply = found->second;
+        if (reply.FailFirst > 0) {
+            --reply.FailFirst;
+            return Reply{500, "failing", "text/plain"};
+        }
+        return reply;
+    }
+    if (fallback_ && path.size() == 6)
+        return fallback_(path);
+    return Reply{404, "<html><body>404 Not Found</body></html>"};
+}
+
+} // namespace testsvc

@@ -1,0 +1,127 @@
+// The list and marker files of the data folder.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/ListStorage.h"
+#include "platform/Exceptions.h"
+
+using glim::TTextEncoding;
+
+namespace {
+
+QByteArray Utf16LE(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+QByteArray Utf16BE(const QString &text)
+{
+    QByteArray bytes = Utf16LE(text);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+struct DecodeCase {
+    const char *name;
+    QByteArray bytes;
+    QStringList lines;
+    TTextEncoding encoding;
+};
+
+TEST(ListStorage, DecodesLineBreaksAndMarks)
+{
+    const DecodeCase cases[] = {
+        {"crlf", "abc123\r\nzz9yy8\r\n", {"abc123", "zz9yy8"}, TTextEncoding::Plain},
+        {"lone cr and lf", "a1\rb2\nc3\r\n", {"a1", "b2", "c3"}, TTextEncoding::Plain},
+        {"last line without break", "a1\r\nb2", {"a1", "b2"}, TTextEncoding::Plain},
+        {"blank line inside kept", "a1\r\n\r\nb2\r\n", {"a1", "", "b2"}, TTextEncoding::Plain},
+        {"empty file", "", {}, TTextEncoding::Plain},
+        {"utf-8 mark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nx", {QString::fromUtf8("café"), "x"}, TTextEncoding::Utf8Bom},
+        {"utf-16 le mark", QByteArray("\xFF\xFE", 2) + Utf16LE("ab12\r\ncd34"), {"ab12", "cd34"},
+         TTextEncoding::Utf16LE},
+        {"utf-16 be mark", QByteArray("\xFE\xFF", 2) + Utf16BE("ab12\ncd34\n"), {"ab12", "cd34"},
+         TTextEncoding::Utf16BE},
+        {"plain utf-8", "caf\xC3\xA9\r\n", {QString::fromUtf8("café")}, TTextEncoding::Plain},
+        {"windows-1252 bytes", "caf\xE9 \x80\r\n", {QString::fromUtf8("café €")}, TTextEncoding::Plain},
+    };
+    for (const DecodeCase &c : cases) {
+        const glim::TTextList list = glim::DecodeTextList(c.bytes);
+        EXPECT_EQ(list.Lines, c.lines) << c.name;
+        EXPECT_EQ(list.Encoding, c.encoding) << c.name;
+    }
+}
+
+TEST(ListStorage, EncodesEveryEntryWithCrLfInItsEncoding)
+{
+    const QStringList lines = {"abc123", "zz9yy8"};
+    EXPECT_EQ(glim::EncodeTextList(lines, TTextEncoding::Plain), "abc123\r\nzz9yy8\r\n");
+    EXPECT_EQ(glim::EncodeTextList({}, TTextEncoding::Plain), "");
+    EXPECT_EQ(glim::EncodeTextList(lines, TTextEncoding::Utf8Bom), "\xEF\xBB\xBF" "abc123\r\nzz9yy8\r\n");
+    EXPECT_EQ(glim::EncodeTextList(lines, TTextEncoding::Utf16LE),
+              QByteArray("\xFF\xFE", 2) + Utf16LE("abc123\r\nzz9yy8\r\n"));
+    EXPECT_EQ(glim::EncodeTextList(lines, TTextEncoding::Utf16BE),
+              QByteArray("\xFE\xFF", 2) + Utf16BE("abc123\r\nzz9yy8\r\n"));
+    for (TTextEncoding encoding :
+         {TTextEncoding::Plain, TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        const QStringList unusual = {QString::fromUtf8("éà€"), "x"};
+        const glim::TTextList back = glim::DecodeTextList(glim::EncodeTextList(unusual, encoding));
+        EXPECT_EQ(back.Lines, unusual);
+        EXPECT_EQ(back.Encoding, encoding);
+    }
+}
+
+class ListFiles : public ::testing::Test {
+protected:
+    QString Path(const QString &name) const { return dir.filePath(name); }
+    QByteArray Bytes(const QString &name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ListFiles, WriteReplacesTheFileAndLeavesNoTemporaryFile)
+{
+    glim::WriteTextList(Path("history.dat"), {"aaaaaa", "bbbbbb", "cccccc"}, TTextEncoding::Plain);
+    glim::WriteTextList(Path("history.dat"), {"dddddd"}, TTextEncoding::Plain);
+    EXPECT_EQ(Bytes("history.dat"), "dddddd\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"history.dat"});
+    EXPECT_EQ(glim::ReadTextList(Path("history.dat")).Lines, QStringList{"dddddd"});
+}
+
+TEST_F(ListFiles, FailedWriteRaisesAndKeepsTheOldFile)
+{
+    glim::WriteTextList(Path("favlist.dat"), {"aaaaaa"}, TTextEncoding::Plain);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool writable = QFileInfo(dir.path()).isWritable(); // root ignores permissions
+    if (!writable) {
+        EXPECT_THROW(glim::WriteTextList(Path("favlist.dat"), {"bbbbbb"}, TTextEncoding::Plain), plat::EInOutError);
+        EXPECT_EQ(Bytes("favlist.dat"), "aaaaaa\r\n");
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir().mkpath(Path("blocked.dat")); // a folder in the way fails for everyone
+    EXPECT_THROW(glim::WriteTextList(Path("blocked.dat"), {"x"}, TTextEncoding::Plain), plat::EInOutError);
+    EXPECT_THROW(glim::ReadTextList(Path("blocked.dat")), plat::EInOutError);
+}
+
+TEST_F(ListFiles, MarkersAreEmptyFilesWrittenAndDeleted)
+{
+    const QString marker = Path("dark.dat");
+    glim::WriteMarker(marker, true);
+    glim::WriteMarker(marker, true);
+    EXPECT_TRUE(glim::MarkerExists(marker));
+    EXPECT_EQ(Bytes("dark.dat"), "");
+    glim::WriteMarker(marker, false);
+    EXPECT_FALSE(glim::MarkerExists(marker));
+    glim::WriteMarker(marker, false); // absent stays absent
+    EXPECT_FALSE(glim::MarkerExists(marker));
+    QDir().mkpath(Path("stuck.dat/inside"));
+    EXPECT_THROW(glim::WriteMarker(Path("stuck.dat"), false), plat::EInOutError);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The load task and the loader's policy for requests that come while one runs.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/ImageLoader.h"
+#include "tests/support/TestHttpsService.h"
+
+using glim::TLoadOutcome;
+
+namespace {
+
+TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"https://i/a.png", "png"},
+        {"https://i/a.jpeg", "jpeg"},
+        {"https://i/a.webp2x", "webp"},
+        {"https://i/a.tar.gz", "gz"},
+        {"https://i/abc", "http"},          // no full stop after the host: the first four characters
+        {"'", ""},                          // a failed parse
+        {"https://i/a.", ""},
+        {"https://i/a.p/g", ""},           // would leave the data folder
+        {"https://i/a./../x", ""},
+        {"https://i/a.png?x=1", ""},
+        {"https://i/a.p\u00e9g", ""},
+    };
+    for (const auto &[address, extension] : cases)
+        EXPECT_EQ(glim::PictureExtension(address), extension) << address.toStdString();
+}
+
+class LoadTask : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { service = new testsvc::TestHttpsService(); }
+    static void TearDownTestSuite()
+    {
+        delete service;
+        service = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(service->Running());
+        service->Clear();
+    }
+    glim::TLoadResult Run(const QString &address)
+    {
+        glim::TLoadRecord record{address, false, {}, 0};
+        return glim::RunLoadTask(record, tempstore, client, nullptr);
+    }
+
+    static testsvc::TestHttpsService *service;
+    plat::THttpClient client{service->CaFile()};
+    QTemporaryDir dir;
+    QString tempstore = dir.filePath("temp.");
+};
+
+testsvc::TestHttpsService *LoadTask::service = nullptr;
+
+TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(40, 30));
+    service->RoutePicture("img/a.jpg", testsvc::PictureBytes("JPG", 8, 6), "image/jpeg");
+    service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
+    service->RoutePicture("img/gone.png", QByteArray(503, 'x'));
+    service->RoutePicture("img/text.png", "<html>not a picture</html>", "text/html");
+    struct Case {
+        QString path;
+        TLoadOutcome outcome;
+        QSize size;
+    } const cases[] = {
+        {"img/a.png", TLoadOutcome::Shown, {40, 30}},
+        {"img/a.jpg", TLoadOutcome::Shown, {8, 6}},
+        {"img/a.bmp", TLoadOutcome::Shown, {5, 5}},
+        {"img/gone.png", TLoadOutcome::Gone, {}},
+        {"img/none.png", TLoadOutcome::Missing, {}},
+        {"img/text.png", TLoadOutcome::Invalid, {}},
+    };
+    for (const Case &c : cases) {
+        const glim::TLoadResult result = Run(service->BaseUrl() + c.path);
+        EXPECT_EQ(result.Outcome, c.outcome) << c.path.toStdString();
+        EXPECT_EQ(result.Picture.isNull() ? QSize() : result.Picture.size(), c.size) << c.path.toStdString();
+    }
+}
+
+TEST_F(LoadTask, AnOldTemporaryFileIsDeletedBeforeTheDownload)
+{
+    QFile old(tempstore + "png");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(testsvc::PngBytes(3, 3));
+    old.close();
+    EXPECT_EQ(Run(service->BaseUrl() + "img/none.png").Outcome, TLoadOutcome::Missing);
+    EXPECT_FALSE(QFile::exists(tempstore + "png"));
+}
+
+TEST_F(LoadTask, UnsafeAddressesWriteNothing)
+{
+    for (const QString &address : {QString("'"), QString("file:///etc/hostname.png"),
+                                   service->BaseUrl() + "img/a./../../escape"}) {
+        EXPECT_EQ(Run(address).Outcome, TLoadOutcome::Missing) << address.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(service->TotalHits(), 0);
+}
+
+// The newest request wins: a running slow load is cancelled, the waiting one
+// replaced, and only the last request's outcome reaches the completion.
+TEST_F(LoadTask, LoaderRunsOnlyTheNewestRequest)
+{
+    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(7, 7), "image/png").Delay(4000));
+    service->RoutePicture("img/mid.png", testsvc::PngBytes(8, 8));
+    service->RoutePicture("img/new.png", testsvc::PngBytes(9, 9));
+    std::vector<QSize> completed;
+    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &result) {
+        completed.push_back(result.Picture.size());
+    });
+    auto http = std::make_shared<plat::THttpClient>(service->CaFile());
+    loader.Start(service->BaseUrl() + "img/slow.png", false, http);
+    QTest::qWait(100);
+    loader.Start(service->BaseUrl() + "img/mid.png", false, http);
+    loader.Start(service->BaseUrl() + "img/new.png", false, http);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 10000));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], QSize(9, 9));
+    EXPECT_EQ(service->Hits("img/mid.png"), 0) << "a replaced request never runs";
+}
+
+TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
+    int completions = 0;
+    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
+    loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
+    // No event processing here: the task finishes and blocks in the hand-over.
+    QThread::msleep(500);
+    loader.CancelAndWait();
+    EXPECT_FALSE(loader.Busy());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completions, 0);
+}
+
+} // namespace
