@@ -36,6 +36,8 @@ void CDialogForm::SetClientSize(int w, int h)
     const QSize before = size();
     resize(std::max(0, w), std::max(0, h));
     FollowAnchors(size() - before);
+    if (FTitleBar != nullptr)
+        FTitleBar->resize(width(), FTitleBar->height());
 }
 
 void CDialogForm::FollowAnchors(QSize delta)

@@ -98,7 +98,7 @@ void DrawWarning(plat::TCanvas &canvas, int W, int H, int pw)
 } // namespace
 
 CStandardIcon::CStandardIcon(QWidget *AOwner)
-    : QWidget(AOwner), FAuthor(QStringLiteral("Lumora Software")), FSite(QStringLiteral("lumorasoftware.net")),
+    : QWidget(AOwner), FAuthor(QStringLiteral("Lumora Software")), FSite(QStringLiteral("https://lumorasoftware.example/")),
       FVersion(QStringLiteral("1.1"))
 {
     resize(60, 60);
