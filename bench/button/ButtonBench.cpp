@@ -12,26 +12,27 @@ struct BenchButton {
     QWidget form;
     lumo::CButton *button;
 
-    BenchButton()
+    explicit BenchButton(lumo::CButtonIcon icon = lumo::cicRetry)
     {
         form.resize(400, 200);
         button = new lumo::CButton(&form);
         button->resize(205, 40);
         button->SetText(QStringLiteral("Generate new image"));
-        button->SetButtonIcon(lumo::cicRetry);
+        button->SetButtonIcon(icon);
         button->SetRoundTransparent(true);
         button->UnderLine()->SetEnable(true);
         lumo::CButton::SetApplicationActiveSource([] { return true; });
     }
 };
 
+// Argument: the glyph icon (cicRetry is a colour emoji, cicUpload a plain symbol, cicNone none).
 void BM_PaintOnce(benchmark::State &state)
 {
-    BenchButton b;
+    BenchButton b(static_cast<lumo::CButtonIcon>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(b.button->PaintToImage());
 }
-BENCHMARK(BM_PaintOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintOnce)->Arg(lumo::cicRetry)->Arg(lumo::cicUpload)->Arg(lumo::cicNone)->Unit(benchmark::kMicrosecond);
 
 // A state change and its ten fade steps, each a full paint.
 void BM_TenStepFade(benchmark::State &state)

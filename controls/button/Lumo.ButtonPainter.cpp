@@ -1,5 +1,6 @@
 #include "controls/button/Lumo.ButtonPainter.h"
 
+#include <QCache>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,89 @@ int RoundChecked(double v)
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<int>::max())
         throw plat::Exception(QStringLiteral("Invalid floating point operation"));
     return static_cast<int>(plat::Round(v));
+}
+
+// A glyph icon drawn once: colour emoji are bitmap glyphs that the text engine
+// decodes and scales on every draw, far too slow for a fade's repaints. The
+// image carries a margin so overhanging glyph parts are kept.
+struct GlyphImage {
+    int size = 0;
+    QSize extent;
+    int margin = 0;
+    QImage image;
+};
+
+QCache<QString, GlyphImage> &GlyphCache()
+{
+    static QCache<QString, GlyphImage> cache(64);
+    return cache;
+}
+
+// Size fitted on a canvas in the default font, extent and image in the icon font.
+const GlyphImage &RenderedGlyph(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(font.Color);
+    if (const GlyphImage *hit = GlyphCache().object(key))
+        return *hit;
+    auto *entry = new GlyphImage;
+    QImage scratch = plat::MakeBitmap(1, 1);
+    {
+        plat::TCanvas screen(scratch); // its font is the default font
+        entry->size = FitFontToBox(screen, glyph, boxWidth, boxHeight);
+        font.SetSize(entry->size);
+    }
+    {
+        plat::TCanvas measure(scratch);
+        measure.Font = font;
+        entry->extent = measure.TextExtent(glyph);
+    }
+    entry->margin = entry->extent.height() / 2 + 1;
+    entry->image = plat::MakeBitmap(entry->extent.width() + 2 * entry->margin, entry->extent.height() + 2 * entry->margin);
+    plat::TCanvas canvas(entry->image);
+    canvas.Font = font;
+    canvas.Brush.Style = plat::TBrushStyle::bsClear;
+    canvas.TextOut(entry->margin, entry->margin, glyph);
+    GlyphCache().insert(key, entry);
+    return *GlyphCache().object(key);
+}
+
+// The pixels the nested corner outlines cover for one size and corner amount.
+// The outlines are drawn without anti-aliasing, so they form an exact region that
+// is worked out once and then filled in the outer colour on every paint.
+const QRegion &CornerRegion(int width, int height, int roundAmount)
+{
+    static QCache<QString, QRegion> cache(32);
+    const QString key = QStringLiteral("%1x%2r%3").arg(width).arg(height).arg(roundAmount);
+    if (const QRegion *hit = cache.object(key))
+        return *hit;
+    QImage mask = plat::MakeBitmap(width, height);
+    {
+        plat::TCanvas c(mask);
+        c.Brush.Style = plat::TBrushStyle::bsClear;
+        c.Pen.Style = plat::TPenStyle::psSolid;
+        c.Pen.Width = 1;
+        c.Pen.Color = plat::clWhite;
+        for (int i = 0; i <= roundAmount; ++i)
+            c.RoundRect(0, 0, width, height, i, i);
+    }
+    QVector<QRect> runs;
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+        for (int x = 0; x < width;) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && qAlpha(row[x]) != 0)
+                ++x;
+            runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    auto *region = new QRegion;
+    region->setRects(runs.constData(), int(runs.size()));
+    cache.insert(key, region);
+    return *cache.object(key);
 }
 
 // Extent of a text; an empty text has no extent at all.
@@ -272,14 +356,12 @@ void CButtonPainter::DrawGlyphIcon(plat::TCanvas &c)
         c.Font.Name = (!b.FSegoeMetro && plat::IsFontAvailable(fluent)) ? fluent : QStringLiteral("Segoe MDL2 Assets");
     }
     c.Font.Color = caption;
-    // Sized on the control's own canvas, whose font is the default font.
-    QImage scratch = plat::MakeBitmap(1, 1);
-    plat::TCanvas screen(scratch);
-    c.Font.SetSize(FitFontToBox(screen, glyph, at.iw, at.ih));
-    const QSize g = c.TextExtent(glyph);
-    int x = T.isEmpty() ? W / 2 - g.width() / 2 : at.ix + (at.iw - g.width()) / 2;
-    int y = at.iy + (at.ih - g.height()) / 2;
-    c.TextOut(x, y, glyph);
+    const GlyphImage &rendered = RenderedGlyph(glyph, c.Font, at.iw, at.ih);
+    c.Font.SetSize(rendered.size);
+    const QSize g = rendered.extent;
+    const int x = T.isEmpty() ? W / 2 - g.width() / 2 : at.ix + (at.iw - g.width()) / 2;
+    const int y = at.iy + (at.ih - g.height()) / 2;
+    c.Draw(x - rendered.margin, y - rendered.margin, rendered.image);
     c.Font = saved;
 }
 
@@ -322,12 +404,11 @@ void CButtonPainter::DrawRoundCorners(plat::TCanvas &c)
 {
     if (!b.FTransparent || b.FRoundAmount < 0)
         return;
-    c.Brush.Style = plat::TBrushStyle::bsClear;
-    c.Pen.Style = plat::TPenStyle::psSolid;
-    c.Pen.Width = 1;
-    c.Pen.Color = b.FPen->OuterColor(b.FState);
-    for (int i = 0; i <= b.FRoundAmount; ++i)
-        c.RoundRect(0, 0, W, H, i, i);
+    QPainter &painter = c.Painter();
+    painter.save();
+    painter.setClipRegion(CornerRegion(W, H, b.FRoundAmount));
+    painter.fillRect(QRect(0, 0, W, H), plat::ToQColor(b.FPen->OuterColor(b.FState)));
+    painter.restore();
 }
 
 // The face image scaled into the press-shrunk rectangle on the button's colour.

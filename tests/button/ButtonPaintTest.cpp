@@ -327,3 +327,28 @@ TEST(ButtonGlyphs, GlyphTableIsExact)
     for (const auto &c : cases)
         EXPECT_EQ(GlyphText(c.icon, QStringLiteral("seg")), c.text) << int(c.icon);
 }
+
+TEST_F(ButtonPaint, CornersMatchNestedOutlinesInTheOuterColour)
+{
+    for (int amount : {3, 10, 25}) {
+        UsePlainColors();
+        button->UnderLine()->SetEnable(false);
+        button->SetRoundAmount(amount);
+        const QImage image = button->PaintToImage();
+
+        QImage expected = plat::MakeBitmap(110, 40);
+        {
+            plat::TCanvas c(expected);
+            c.Brush.Color = 0x402010;
+            c.FillRect(plat::Rect(0, 0, 110, 40));
+            c.Brush.Style = plat::TBrushStyle::bsClear;
+            c.Pen.Color = kFormColor;
+            for (int i = 0; i <= amount; ++i)
+                c.RoundRect(0, 0, 110, 40, i, i);
+        }
+        // Compare the four corner areas (the caption lies in the middle).
+        for (int y = 0; y < 40; ++y)
+            for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109})
+                ASSERT_EQ(At(image, x, y), At(expected, x, y)) << "amount " << amount << " at " << x << "," << y;
+    }
+}
