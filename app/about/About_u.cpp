@@ -8,6 +8,10 @@
 
 TAboutF *AboutF = nullptr;
 
+// The logo lives in a resource of this static library; the linker drops resources
+// nobody refers to, so the window registers them itself.
+static void InitAboutResources() { Q_INIT_RESOURCE(about); }
+
 namespace {
 
 plat::TFont TahomaOfHeight(int pixels)
@@ -24,6 +28,7 @@ TAboutF::TAboutF(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
 {
+    InitAboutResources();
     setObjectName(QStringLiteral("AboutF"));
     setWindowTitle(QStringLiteral("About Glimmora"));
     setFixedSize(537, 252);
@@ -150,7 +155,11 @@ void TAboutF::BtExitClick() { close(); }
 
 void TAboutF::ShowOver(QWidget *mainWindow)
 {
+    // The frame's size is known once the window exists; centre again after showing in
+    // case the first show gave it its frame.
+    winId();
     lumo::CenterFormInForm(this, mainWindow, true);
+    lumo::CenterFormInForm(this, mainWindow, false);
     raise();
     activateWindow();
 }
