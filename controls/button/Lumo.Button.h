@@ -142,7 +142,8 @@ public:
     void SetParentColor(bool v) { FParentColor = v; }
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
     void SetTabStop(bool v);
-    bool Enabled() const { return isEnabled(); }
+    // The button's own Enabled flag (a disabled parent does not grey the button's look).
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void SetEnabled(bool v) { setEnabled(v); } // repaints through changeEvent
 
     // Methods.

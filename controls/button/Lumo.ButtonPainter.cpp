@@ -150,6 +150,8 @@ QImage CButtonPainter::Render()
     W = b.width();
     H = b.height();
     PW = b.FPen->Width();
+    if (W <= 0 || H <= 0)
+        return {}; // nothing to show
     QImage image = plat::MakeBitmap(W, H);
     {
         plat::TCanvas c(image);
@@ -184,7 +186,7 @@ void CButtonPainter::PaintFace(plat::TCanvas &c)
         face = b.FadeBrushColor(from, to, progress, true, false);
     }
     const plat::TRect r = plat::Rect(PW, PW, W - PW, H - PW);
-    if (!b.isEnabled()) {
+    if (!b.Enabled()) {
         if (b.FFlatBT)
             caption = b.FTextColors->BLine();
         else
@@ -230,7 +232,7 @@ void CButtonPainter::MeasureCaption(plat::TCanvas &c)
         sth = sub.height();
     }
     c.Brush.Style = plat::TBrushStyle::bsClear;
-    if (!b.isEnabled())
+    if (!b.Enabled())
         caption = CButton::ClrGray(caption);
 }
 
@@ -340,7 +342,7 @@ void CButtonPainter::LayOut()
 
 void CButtonPainter::DrawPictureIcon(plat::TCanvas &c)
 {
-    const uint8_t opacity = b.isEnabled() ? 255 : 100;
+    const uint8_t opacity = b.Enabled() ? 255 : 100;
     DrawHighQuality(c, plat::Rect(at.ix, at.iy, at.ix + at.iw, at.iy + at.ih), b.FBitmap, opacity);
 }
 
@@ -387,7 +389,7 @@ void CButtonPainter::DrawUnderLine(plat::TCanvas &c)
     if (line.UnderLineRound()) {
         c.Pen.Style = plat::TPenStyle::psSolid;
         c.Pen.Width = TH;
-        c.Pen.Color = b.isEnabled() ? color : CButton::ClrGray(color);
+        c.Pen.Color = b.Enabled() ? color : CButton::ClrGray(color);
         c.Brush.Style = plat::TBrushStyle::bsClear;
         const int ra = b.FRoundAmount;
         c.RoundRect(-TH / 2, -TH, W + TH / 2, H - PW, ra, 3 * ra);

@@ -352,3 +352,19 @@ TEST_F(ButtonPaint, CornersMatchNestedOutlinesInTheOuterColour)
                 ASSERT_EQ(At(image, x, y), At(expected, x, y)) << "amount " << amount << " at " << x << "," << y;
     }
 }
+
+TEST_F(ButtonPaint, DisabledParentDoesNotGreyTheLook)
+{
+    UsePlainColors(0x0000C0);
+    form.setEnabled(false);
+    EXPECT_TRUE(button->Enabled());
+    EXPECT_EQ(At(button->PaintToImage(), 55, 4), 0x0000C0);
+}
+
+TEST_F(ButtonPaint, EmptyButtonPaintsWithoutFailing)
+{
+    button->resize(0, 0);
+    EXPECT_TRUE(button->PaintToImage().isNull());
+    button->resize(1, 1);
+    EXPECT_EQ(button->PaintToImage().size(), QSize(1, 1));
+}
