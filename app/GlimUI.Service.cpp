@@ -11,8 +11,11 @@ constexpr int kAttemptsPerSeries = 5;
 
 QString TForm1::RandomID()
 {
-    return glim::DrawCodeUntil(
-        [this](const QString &code) { return SkipSeen->isChecked() && IndexOfText(itemhistory, code) != -1; });
+    QString code;
+    do
+        code = DrawCode ? DrawCode() : glim::DrawRandomCode();
+    while (SkipSeen->isChecked() && IndexOfText(itemhistory, code) != -1);
+    return code;
 }
 
 void TForm1::GetImageDat(const QString &premadeID, int Attempt, QString &Result)

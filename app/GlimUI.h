@@ -100,7 +100,8 @@ public:
     void CheckIfFavorite();
     void Timer1Timer();
 
-    // The image service client.
+    // The image service client. DrawCode makes one random code (tests replace it).
+    std::function<QString()> DrawCode;
     QString RandomID();
     void GetImageDat(const QString &premadeID, int Attempt, QString &Result);
     QString ServiceBase() const { return settings_.ServiceUrl; }

@@ -41,13 +41,4 @@ QString DrawRandomCode()
     return code;
 }
 
-QString DrawCodeUntil(const std::function<bool(const QString &code)> &rejected)
-{
-    QString code;
-    do
-        code = DrawRandomCode();
-    while (rejected && rejected(code));
-    return code;
-}
-
 } // namespace glim

@@ -3,8 +3,6 @@
 // page and drawing random picture codes.
 #include <QString>
 
-#include <functional>
-
 namespace glim {
 
 // The markers around the picture address in a page.
@@ -21,8 +19,5 @@ void Parse(const QString &Source, const QString &L, const QString &R, QString &R
 // chance, letters and digits each uniform. The generator is seeded afresh from a
 // high-resolution clock on every call.
 QString DrawRandomCode();
-
-// Draws codes until one is not rejected (skip already seen).
-QString DrawCodeUntil(const std::function<bool(const QString &code)> &rejected);
 
 } // namespace glim

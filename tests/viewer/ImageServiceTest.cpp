@@ -57,21 +57,4 @@ TEST(RandomCode, SixLettersOrDigitsHalfOfThemLetters)
     EXPECT_GT(codes.size(), kCodes - 5) << "codes drawn in a quick loop differ";
 }
 
-TEST(RandomCode, DrawsAgainUntilTheCodeIsNotRejected)
-{
-    int draws = 0;
-    QSet<QString> rejected;
-    const QString code = glim::DrawCodeUntil([&](const QString &candidate) {
-        ++draws;
-        if (draws <= 3) {
-            rejected.insert(candidate);
-            return true;
-        }
-        return false;
-    });
-    EXPECT_EQ(draws, 4);
-    EXPECT_EQ(code.size(), 6);
-    EXPECT_FALSE(rejected.contains(code));
-}
-
 } // namespace

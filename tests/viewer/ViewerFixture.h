@@ -1,0 +1,102 @@
+#pragma once
+// The real main window against the loopback HTTPS service, with its data folder
+// in a temporary XDG_DATA_HOME and modal dialogs answered by the test.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "app/GlimUI.h"
+#include "platform/Exceptions.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestHttpsService.h"
+
+class ViewerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { service = new testsvc::TestHttpsService(); }
+    static void TearDownTestSuite()
+    {
+        delete service;
+        service = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(service->Running());
+        ASSERT_TRUE(data.isValid());
+        service->Clear();
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        plat::SetErrorReporter([this](const QString &message) { reports.append(message); });
+        answerer.Describe = [](QWidget *modal) {
+            QStringList texts;
+            for (const QLabel *label : modal->findChildren<QLabel *>())
+                texts.append(label->text());
+            return modal->windowTitle() + "|" + texts.join("|");
+        };
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        plat::SetErrorReporter(nullptr);
+    }
+
+    TForm1 &Open()
+    {
+        form = std::make_unique<TForm1>(TViewerSettings{service->BaseUrl(), service->CaFile()});
+        return *form;
+    }
+
+    QString Folder() const { return data.path() + "/LumoraSoftware/GlimmoraUI/"; }
+
+    QByteArray FileBytes(const QString &name) const
+    {
+        QFile file(Folder() + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void WriteFile(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(Folder());
+        QFile file(Folder() + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString PictureUrl(const QString &path) const { return service->BaseUrl() + path; }
+
+    // Every random page links to this picture.
+    void ServeEveryPage(const QString &picturePath)
+    {
+        const QString address = PictureUrl(picturePath);
+        service->SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
+    }
+
+    // Runs a handler as the event loop would (a silent abort ends it quietly).
+    bool Handle(const std::function<void()> &handler) { return plat::Guard(handler); }
+
+    // Waits until the last load has finished and its completion ran.
+    bool WaitIdle(int timeoutMs = 15000)
+    {
+        return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !form->Loader().Busy(); }, timeoutMs);
+    }
+
+    QStringList History() const { return form->ListEntries(form->itemhistory); }
+    const QImage *Shown() const
+    {
+        const auto *item = form->ImgColect.At(1);
+        return item != nullptr ? &item->Image : nullptr;
+    }
+
+    static testsvc::TestHttpsService *service;
+    QTemporaryDir data;
+    std::unique_ptr<TForm1> form;
+    ModalAnswerer answerer;
+    QStringList reports;
+};

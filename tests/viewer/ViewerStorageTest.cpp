@@ -1,0 +1,125 @@
+// What the main window reads at start and writes at close, and a close by signal.
+#include <csignal>
+
+#include "app/SignalCloser.h"
+#include "tests/viewer/ViewerFixture.h"
+
+namespace {
+
+class ViewerStorage : public ViewerTest {};
+
+QByteArray Utf16LE(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+TEST_F(ViewerStorage, CloseWritesTheListsAndMarkersExactly)
+{
+    TForm1 &w = Open();
+    w.itemhistory->addItems({"abc123", "zz9yy8"});
+    w.GenNewOnError->setChecked(true);
+    w.MultiView->setChecked(true);
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(FileBytes("history.dat"), "abc123\r\nzz9yy8\r\n");
+    EXPECT_EQ(FileBytes("history.dat").size(), 16);
+    EXPECT_EQ(FileBytes("favlist.dat"), "") << "an empty list gives an empty file";
+    EXPECT_EQ(FileBytes("gennewonerror.dat"), "");
+    EXPECT_EQ(FileBytes("multiview.dat"), "");
+    EXPECT_FALSE(QFile::exists(Folder() + "skipseen.dat"));
+    EXPECT_FALSE(QFile::exists(Folder() + "dark.dat"));
+    EXPECT_EQ(FHTTP, nullptr) << "the client is released when closing goes through";
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(ViewerStorage, StartRestoresMarkersAndListsAndCloseDeletesTurnedOffMarkers)
+{
+    WriteFile("skipseen.dat", "any content counts");
+    WriteFile("gennewonerror.dat", "");
+    WriteFile("dark.dat", "");
+    WriteFile("history.dat", "aaaaaa\rbbbbbb\ncccccc"); // last line without a break
+    WriteFile("favlist.dat", "bbbbbb\r\n");
+    TForm1 &w = Open();
+    EXPECT_TRUE(w.SkipSeen->isChecked());
+    EXPECT_TRUE(w.GenNewOnError->isChecked());
+    EXPECT_FALSE(w.MultiView->isChecked());
+    EXPECT_TRUE(dark);
+    EXPECT_EQ(History(), (QStringList{"aaaaaa", "bbbbbb", "cccccc"}));
+    EXPECT_EQ(w.ListEntries(w.favlist), QStringList{"bbbbbb"});
+    w.SkipSeen->setChecked(false);
+    Handle([&] { w.BtThemeClick(); });
+    ASSERT_TRUE(w.close());
+    EXPECT_FALSE(QFile::exists(Folder() + "skipseen.dat"));
+    EXPECT_FALSE(QFile::exists(Folder() + "dark.dat"));
+    EXPECT_TRUE(QFile::exists(Folder() + "gennewonerror.dat"));
+    EXPECT_EQ(FileBytes("history.dat"), "aaaaaa\r\nbbbbbb\r\ncccccc\r\n");
+}
+
+TEST_F(ViewerStorage, ListsKeepTheirEncodingAndMark)
+{
+    struct Case {
+        const char *name;
+        QByteArray read;
+        QByteArray written;
+    } const cases[] = {
+        {"utf-16 le", QByteArray("\xFF\xFE", 2) + Utf16LE("abc123\r\nxyz789"),
+         QByteArray("\xFF\xFE", 2) + Utf16LE("abc123\r\nxyz789\r\n")},
+        {"utf-8 mark", "\xEF\xBB\xBF" "abc123\nxyz789\n", "\xEF\xBB\xBF" "abc123\r\nxyz789\r\n"},
+        {"no mark", "abc123\r\nxyz789\r\n", "abc123\r\nxyz789\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("favlist.dat", c.read);
+        TForm1 &w = Open();
+        EXPECT_EQ(w.ListEntries(w.favlist), (QStringList{"abc123", "xyz789"}));
+        ASSERT_TRUE(w.close());
+        EXPECT_EQ(FileBytes("favlist.dat"), c.written);
+        form.reset();
+    }
+}
+
+TEST_F(ViewerStorage, CloseDeletesTheFiveTemporaryPicturesOnly)
+{
+    for (const char *name : {"temp.png", "temp.jpg", "temp.jpeg", "temp.gif", "temp.bmp", "temp.webp"})
+        WriteFile(name, "x");
+    TForm1 &w = Open();
+    ASSERT_TRUE(w.close());
+    const QStringList left = QDir(Folder()).entryList({"temp.*"}, QDir::Files);
+    EXPECT_EQ(left, QStringList{"temp.webp"});
+}
+
+TEST_F(ViewerStorage, AFailedWriteReportsTheErrorAndKeepsTheWindowOpenAndUsable)
+{
+    TForm1 &w = Open();
+    w.show();
+    w.itemhistory->addItem("abc123");
+    QDir().mkpath(Folder() + "history.dat/blocker"); // a folder where the list goes
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("history.dat"));
+    EXPECT_NE(FHTTP, nullptr) << "the client stays while the window stays";
+    EXPECT_FALSE(QFile::exists(Folder() + "favlist.dat")) << "the steps after the failure do not run";
+
+    service->RoutePicture("img/a.png", testsvc::PngBytes(3, 3));
+    ServeEveryPage("img/a.png");
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(Shown(), nullptr);
+
+    QDir(Folder() + "history.dat").removeRecursively();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(FileBytes("history.dat"), "abc123\r\n" + currentid.toLatin1() + "\r\n");
+}
+
+TEST_F(ViewerStorage, TerminationSignalClosesTheWindowAndSaves)
+{
+    TForm1 &w = Open();
+    w.show();
+    w.itemhistory->addItem("sig123");
+    glim::TSignalCloser closer(&w);
+    ::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+    EXPECT_EQ(FileBytes("history.dat"), "sig123\r\n");
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+// The main window end to end: first start, Generate and Reload, the four load
+// outcomes, the connection dialog, the newest-request policy, the look toggle.
+#include <QSignalSpy>
+
+#include "platform/ModalResult.h"
+#include "platform/StyleManager.h"
+#include "tests/viewer/ViewerFixture.h"
+
+testsvc::TestHttpsService *ViewerTest::service = nullptr;
+
+namespace {
+
+const QString kTipStart = QStringLiteral("Press \"generate\" to find a new image");
+
+TEST_F(ViewerTest, FirstStartShowsTheStartStateAndCreatesTheEmptyDataFolder)
+{
+    TForm1 &w = Open();
+    EXPECT_EQ(w.windowTitle(), "Glimmora From 127.0.0.1");
+    EXPECT_EQ(w.size(), QSize(862, 438));
+    EXPECT_FALSE(w.GenNewOnError->isChecked());
+    EXPECT_FALSE(w.SkipSeen->isChecked());
+    EXPECT_FALSE(w.MultiView->isChecked());
+    EXPECT_EQ(w.itemhistory->count(), 0);
+    EXPECT_EQ(w.favlist->count(), 0);
+    for (QWidget *off : std::initializer_list<QWidget *>{w.Back, w.BtWeb, w.BtCopy, w.BtReload})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(w.BtGen->isEnabled());
+    EXPECT_FALSE(w.InfoPn->isHidden());
+    EXPECT_FALSE(w.Inf->isHidden());
+    EXPECT_TRUE(w.err->isHidden() && w.exx->isHidden() && w.Stat->isHidden());
+    EXPECT_EQ(w.TipIn->text(), kTipStart);
+    EXPECT_EQ(w.BtTheme->Text(), QString::fromUtf16(u"\u263D\uFE0E"));
+    EXPECT_EQ(w.BtReload->toolTip(), "Reload Image");
+    EXPECT_EQ(tempstore, Folder() + "temp.");
+    EXPECT_TRUE(QDir(Folder()).exists());
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(w.ImgColect.Count(), 1);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(ViewerTest, GenerateShowsThePictureAndRecordsTheCode)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(40, 30, 0xFF0000));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    w.show();
+    QTest::mouseClick(w.BtGen, Qt::LeftButton);
+    EXPECT_FALSE(w.BtGen->isEnabled()) << "Generate is off while the load runs";
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(w.ImgColect.At(1)->Name, "test");
+    EXPECT_EQ(Shown()->size(), QSize(40, 30));
+    EXPECT_TRUE(w.InfoPn->isHidden());
+    EXPECT_TRUE(w.Stat->isHidden());
+    ASSERT_EQ(History(), QStringList{currentid});
+    EXPECT_EQ(currentid.size(), 6);
+    EXPECT_EQ(service->Hits(currentid), 1);
+    EXPECT_EQ(service->LastHeader("Accept-Language"), "en");
+    EXPECT_EQ(service->LastHeader("User-Agent"), "Mozilla/5.0");
+    for (QWidget *on : std::initializer_list<QWidget *>{w.BtGen, w.BtReload, w.BtCopy, w.BtWeb})
+        EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
+    EXPECT_FALSE(w.Back->isEnabled()) << "the only history entry has no predecessor";
+    EXPECT_TRUE(QFile::exists(Folder() + "temp.png"));
+    // The picture is drawn into imgd with its aspect ratio kept.
+    const QRect drawn = w.imgd->PictureRect();
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 40.0 / 30.0, 0.02);
+    EXPECT_TRUE(w.imgd->rect().contains(drawn));
+    EXPECT_EQ(w.imgd->grab().toImage().pixelColor(drawn.center()), QColor(Qt::red));
+}
+
+TEST_F(ViewerTest, SecondGenerateEnablesBackAndScrollsToTheNewestEntry)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    for (int i = 0; i < 30; ++i)
+        w.itemhistory->addItem(QString("old%1").arg(i, 3, 10, QChar('0')));
+    w.show();
+    w.Hist->show();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(w.itemhistory->count(), 32);
+    EXPECT_EQ(History().last(), currentid);
+    EXPECT_TRUE(w.Back->isEnabled());
+    const QRect last = w.itemhistory->visualItemRect(w.itemhistory->item(31));
+    EXPECT_TRUE(w.itemhistory->viewport()->rect().contains(last)) << "the newest entry is in view";
+}
+
+struct OutcomeCase {
+    const char *name;
+    QString picturePath;  // what the page links to ("" : a page without the marker)
+    QByteArray body;      // served at picturePath (empty: not routed)
+    const char *tip;
+    bool error;           // err shown (else exx)
+    bool keepsPrevious;
+};
+
+// Each case starts with a picture on show.
+TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
+{
+    const OutcomeCase cases[] = {
+        {"gone", "img/gone.png", QByteArray(503, 'z'), "File does not exist or is no longer avalabile.", false, true},
+        {"missing (404)", "img/none.png", {}, "File not avalabile on server.", false, false},
+        {"missing (no marker)", "", {}, "File not avalabile on server.", false, false},
+        {"missing (not a web address)", "file:///etc/hostname.png", {}, "File not avalabile on server.", false, false},
+        {"invalid (text file)", "img/text.png", "<html>Error</html>", "Image is of invalid format", true, false},
+    };
+    service->RoutePicture("img/first.png", testsvc::PngBytes(12, 12));
+    TForm1 &w = Open();
+    for (const OutcomeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeEveryPage("img/first.png");
+        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(WaitIdle());
+        ASSERT_NE(Shown(), nullptr);
+        if (!c.body.isEmpty())
+            service->RoutePicture(c.picturePath, c.body, "text/html");
+        if (QString(c.name).contains("no marker"))
+            service->SetPageFallback([](const QString &) { return testsvc::Reply(200, "<html>nothing</html>"); });
+        else if (c.picturePath.startsWith("file:"))
+            service->SetPageFallback([&c](const QString &) { return testsvc::Reply(200, testsvc::PageFor(c.picturePath)); });
+        else
+            ServeEveryPage(c.picturePath);
+        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_FALSE(w.InfoPn->isHidden());
+        EXPECT_EQ(w.TipIn->text(), c.tip);
+        EXPECT_EQ(w.err->isHidden(), !c.error);
+        EXPECT_EQ(w.exx->isHidden(), c.error);
+        EXPECT_TRUE(w.Stat->isHidden());
+        EXPECT_TRUE(w.BtGen->isEnabled());
+        EXPECT_EQ(Shown() != nullptr, c.keepsPrevious);
+        if (c.keepsPrevious) {
+            EXPECT_EQ(Shown()->size(), QSize(12, 12));
+        }
+        EXPECT_EQ(w.itemhistory->count(), 2) << "without Generate new on error no new attempt";
+        w.itemhistory->clear();
+    }
+}
+
+TEST_F(ViewerTest, PicturesOfSeveralFormatsAreShown)
+{
+    // Qt writes no GIF, so a classic 1 x 1 GIF is served as it is.
+    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
+                         ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;", 43);
+    const struct {
+        const char *extension;
+        QByteArray bytes;
+        QSize size;
+    } cases[] = {
+        {"jpg", testsvc::PictureBytes("JPG", 21, 13), {21, 13}},
+        {"gif", gif, {1, 1}},
+        {"bmp", testsvc::PictureBytes("BMP", 21, 13), {21, 13}},
+        {"png", testsvc::PictureBytes("PNG", 21, 13), {21, 13}},
+    };
+    TForm1 &w = Open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString path = QString("img/pic.%1").arg(c.extension);
+        service->RoutePicture(path, c.bytes, "image/x");
+        ServeEveryPage(path);
+        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(WaitIdle());
+        ASSERT_NE(Shown(), nullptr);
+        EXPECT_EQ(Shown()->size(), c.size);
+        EXPECT_TRUE(w.InfoPn->isHidden());
+    }
+}
+
+TEST_F(ViewerTest, GenerateNewOnErrorChainsUntilAPictureLoads)
+{
+    service->RoutePicture("img/good.png", testsvc::PngBytes(9, 9));
+    std::atomic<int> pages{0};
+    const QString good = PictureUrl("img/good.png");
+    const QString bad = PictureUrl("img/none.png");
+    service->SetPageFallback([&, good, bad](const QString &) {
+        return testsvc::Reply(200, testsvc::PageFor(++pages <= 3 ? bad : good));
+    });
+    TForm1 &w = Open();
+    w.GenNewOnError->setChecked(true);
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.InfoPn->isHidden(); }, 20000));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(pages.load(), 4);
+    EXPECT_EQ(w.itemhistory->count(), 4) << "every attempt adds its code";
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->size(), QSize(9, 9));
+}
+
+TEST_F(ViewerTest, FiveFailedFetchesAskAndRetryStartsFiveMore)
+{
+    service->SetPageFallback([](const QString &) { return testsvc::Reply(500, "down"); });
+    TForm1 &w = Open();
+    answerer.ThenResult(plat::mrRetry);
+    answerer.ThenResult(plat::mrOk);
+    EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "OK cancels the action silently";
+    EXPECT_EQ(answerer.Seen(), 2);
+    EXPECT_EQ(service->TotalHits(), 10);
+    EXPECT_TRUE(answerer.LastText().contains("A issue occured"));
+    EXPECT_TRUE(answerer.LastText().contains("Mabye check your internet connection?"));
+    EXPECT_EQ(w.itemhistory->count(), 0);
+    EXPECT_EQ(w.TipIn->text(), kTipStart) << "nothing was loaded";
+    EXPECT_FALSE(w.BtReload->isEnabled());
+    EXPECT_EQ(currentid.size(), 6) << "the last code tried";
+    EXPECT_TRUE(reports.isEmpty()) << "a silent abort reports nothing";
+}
+
+TEST_F(ViewerTest, AServiceThatRecoversWithinFiveAttemptsNeedsNoDialog)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(5, 5));
+    TForm1 &w = Open();
+    w.itemhistory->addItem("abc123");
+    currentid = "abc123";
+    service->Route("abc123", testsvc::Reply(200, testsvc::PageFor(PictureUrl("img/a.png"))).FailFirstTimes(4));
+    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(service->Hits("abc123"), 5);
+    EXPECT_EQ(answerer.Seen(), 0);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(w.itemhistory->count(), 1) << "Reload does not touch the history";
+}
+
+TEST_F(ViewerTest, NotFoundOnReloadCountsAsFailedFetches)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(5, 5));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    const QString code = currentid;
+    service->Route(code, testsvc::Reply(404, "not found"));
+    answerer.ThenResult(plat::mrOk);
+    EXPECT_FALSE(Handle([&] { w.BtReloadClick(); }));
+    EXPECT_EQ(answerer.Seen(), 1);
+    EXPECT_EQ(service->Hits(code), 1 + 5) << "the same page, asked five times";
+    EXPECT_EQ(currentid, code);
+    ASSERT_NE(Shown(), nullptr) << "the picture on show stays";
+}
+
+TEST_F(ViewerTest, ReloadDuringASlowLoadShowsTheReloadedPicture)
+{
+    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(30, 30), "image/png").Delay(3000));
+    service->RoutePicture("img/fast.png", testsvc::PngBytes(16, 8));
+    ServeEveryPage("img/slow.png");
+    TForm1 &w = Open();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    QTest::qWait(150);
+    EXPECT_FALSE(w.BtGen->isEnabled());
+    service->RoutePage(currentid, PictureUrl("img/fast.png"));
+    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->size(), QSize(16, 8));
+    EXPECT_EQ(w.Loader().Completed(), 1) << "the replaced load never reached the window";
+    EXPECT_TRUE(w.InfoPn->isHidden());
+    QTest::qWait(300);
+    EXPECT_EQ(Shown()->size(), QSize(16, 8));
+}
+
+TEST_F(ViewerTest, ClosingDuringALoadCancelsItAndDeletesTheTemporaryFile)
+{
+    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(30, 30), "image/png").Delay(3000));
+    ServeEveryPage("img/slow.png");
+    TForm1 &w = Open();
+    w.show();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.Loader().Busy());
+    EXPECT_EQ(w.ImgColect.Count(), 1) << "the cancelled load never reached the window";
+    EXPECT_FALSE(QFile::exists(Folder() + "temp.png"));
+    EXPECT_EQ(FileBytes("history.dat"), currentid.toLatin1() + "\r\n");
+    form.reset();
+    QTest::qWait(50);
+}
+
+TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(6, 6));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    QThread::msleep(400); // the task finishes and waits for the event loop
+    form.reset();
+    QTest::qWait(50);
+    SUCCEED();
+}
+
+TEST_F(ViewerTest, TheLookToggleSwitchesTheWholeApplicationAndBack)
+{
+    TForm1 &w = Open();
+    QTest::mouseClick(w.BtTheme, Qt::LeftButton);
+    Handle([&] { w.BtThemeClick(); });
+    Handle([&] { w.BtThemeClick(); });
+    EXPECT_TRUE(dark);
+    EXPECT_EQ(plat::TStyleManager::ActiveStyleName(), "Windows10 Dark");
+    EXPECT_EQ(w.BtTheme->Text(), QString(QChar(0x2600)));
+    EXPECT_EQ(w.BtTheme->TextColors()->Leave(), 0x00FFFF);
+    EXPECT_EQ(w.BtTheme->TextColors()->Enter(), 0xFFFFFF);
+    EXPECT_EQ(w.Stat->IndicatorColor(), QColor(Qt::white));
+    Handle([&] { w.BtThemeClick(); });
+    EXPECT_FALSE(dark);
+    EXPECT_EQ(plat::TStyleManager::ActiveStyleName(), "Windows");
+    EXPECT_EQ(w.BtTheme->Text(), QString(QChar(0x263D))) << "no variation selector after a toggle";
+    EXPECT_EQ(w.BtTheme->TextColors()->Leave(), 0xFFFFFF);
+    EXPECT_EQ(w.BtTheme->TextColors()->Enter(), 0x00FFFF);
+    EXPECT_EQ(w.Stat->IndicatorColor(), QColor(Qt::black));
+}
+
+TEST_F(ViewerTest, SidePanelsToggleIndependentlyAndStandSideBySide)
+{
+    TForm1 &w = Open();
+    w.show();
+    const int fullWidth = w.iholdaa->width();
+    Handle([&] { w.BtHistoryClick(); });
+    EXPECT_FALSE(w.Hist->isHidden());
+    Handle([&] { w.BtHistoryClick(); });
+    EXPECT_TRUE(w.Hist->isHidden());
+    Handle([&] { w.BtHistoryClick(); });
+    Handle([&] { w.BtFavoritesClick(); });
+    Handle([&] { w.BtSettingsClick(); });
+    QTest::qWait(20);
+    EXPECT_FALSE(w.Hist->isHidden() || w.Favs->isHidden() || w.Settings->isHidden());
+    EXPECT_EQ(w.Hist->geometry().right(), w.hold->contentsRect().right() - 2) << "inside the bevel";
+    EXPECT_EQ(w.Favs->geometry().right() + 1, w.Hist->x());
+    EXPECT_EQ(w.Settings->geometry().right() + 1, w.Favs->x());
+    EXPECT_EQ(w.iholdaa->width(), fullWidth - 3 * 220);
+    Handle([&] { w.CloseHistClick(); });
+    Handle([&] { w.CloseHistClick(); });
+    EXPECT_TRUE(w.Hist->isHidden()) << "X only hides";
+    EXPECT_FALSE(w.Favs->isHidden());
+}
+
+TEST_F(ViewerTest, InfoPanelStaysCentredAfterAResize)
+{
+    TForm1 &w = Open();
+    w.show();
+    w.resize(1000, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return w.InfoPn->x() == w.iholdaa->width() / 2 - 263 / 2 && w.InfoPn->y() == w.iholdaa->height() / 2 - 59 / 2;
+    }, 2000));
+    EXPECT_EQ(w.BtExit->geometry(), QRect(741 + 138, 390 + 162, 101, 40)) << "anchored bottom-right";
+    EXPECT_EQ(w.BtGen->geometry(), QRect(20, 390 + 162, 205, 40)) << "anchored bottom-left";
+    EXPECT_EQ(w.hold->geometry(), QRect(20, 20, 960, 480));
+}
+
+TEST_F(ViewerTest, ClearEmptiesThePictureButKeepsTheCodeAndButtons)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(5, 5));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    Handle([&] { w.BtClearClick(); });
+    EXPECT_EQ(w.ImgColect.Count(), 1) << "the placeholder stays";
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    const QString code = currentid;
+    Handle([&] { w.BtClearClick(); });
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(w.MultiCollect.Count(), 0);
+    EXPECT_EQ(currentid, code);
+    EXPECT_TRUE(w.BtReload->isEnabled());
+}
+
+TEST_F(ViewerTest, SkipAlreadySeenDrawsAgainForCodesOfTheHistory)
+{
+    TForm1 &w = Open();
+    w.itemhistory->addItem("ABC123"); // the search ignores letter case
+    const QStringList draws = {"abc123", "abc123", "zzz999"};
+    int next = 0;
+    w.DrawCode = [&] { return draws[next++ % draws.size()]; };
+    EXPECT_EQ(w.RandomID(), "abc123") << "unchecked: any code";
+    next = 0;
+    w.SkipSeen->setChecked(true);
+    EXPECT_EQ(w.RandomID(), "zzz999");
+    EXPECT_EQ(next, 3);
+}
+
+} // namespace
