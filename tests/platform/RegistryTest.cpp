@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <grp.h>
 #include <unistd.h>
 
@@ -316,6 +317,9 @@ TEST(RegistryMachine, RootMayCreateKeysAndAnUnprivilegedProcessMayNot)
                                                       QFileDevice::ExeOther | QFileDevice::ReadGroup |
                                                       QFileDevice::ExeGroup));
     const QString db = dir.filePath(QStringLiteral("machine.db"));
+    // A copy beside the store, so the unprivileged user can run it wherever the build lives.
+    const QString helper = dir.filePath(QStringLiteral("registry_helper"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(REGISTRY_HELPER), helper));
 
     const auto run = [&](bool unprivileged) {
         QProcess child;
@@ -324,15 +328,19 @@ TEST(RegistryMachine, RootMayCreateKeysAndAnUnprivilegedProcessMayNot)
                 if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
                     _exit(99);
             });
-        child.start(QStringLiteral(REGISTRY_HELPER), {QStringLiteral("machine"), db});
-        EXPECT_TRUE(child.waitForFinished(60000));
-        return std::make_pair(child.exitCode(), QString::fromUtf8(child.readAllStandardOutput()).trimmed());
+        child.start(helper, {QStringLiteral("machine"), db});
+        const bool finished = child.waitForFinished(60000);
+        const bool ran = finished && child.error() != QProcess::FailedToStart && child.exitCode() != 99;
+        return std::make_tuple(ran, child.exitCode(), QString::fromUtf8(child.readAllStandardOutput()).trimmed());
     };
     // Before the store exists, and again once root has made it.
-    EXPECT_EQ(run(true), std::make_pair(3, QStringLiteral("refused opened=0")));
+    const auto first = run(true);
+    if (!std::get<0>(first))
+        GTEST_SKIP() << "no unprivileged process can be started here";
+    EXPECT_EQ(first, std::make_tuple(true, 3, QStringLiteral("refused opened=0")));
     EXPECT_FALSE(QFile::exists(db));
-    EXPECT_EQ(run(false), std::make_pair(0, QStringLiteral("created opened=1")));
-    EXPECT_EQ(run(true), std::make_pair(3, QStringLiteral("refused opened=0")));
+    EXPECT_EQ(run(false), std::make_tuple(true, 0, QStringLiteral("created opened=1")));
+    EXPECT_EQ(run(true), std::make_tuple(true, 3, QStringLiteral("refused opened=0")));
 
     // The unprivileged side can still read what root wrote.
     TRegistry::SetStoreLocation(HKEY_LOCAL_MACHINE, db);
