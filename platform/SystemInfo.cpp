@@ -22,6 +22,7 @@ struct Sources {
     std::function<uint32_t()> tick;
     std::function<uint32_t()> lastInput;
     std::function<QDateTime()> now;
+    std::function<OSVersion()> version;
 };
 Sources &Hooks()
 {
@@ -58,7 +59,11 @@ public:
 };
 } // namespace
 
-OSVersion GetOSVersion() { return {}; }
+OSVersion GetOSVersion()
+{
+    std::lock_guard guard(Hooks().lock);
+    return Hooks().version ? Hooks().version() : OSVersion{};
+}
 
 QString GetUserName()
 {
@@ -119,6 +124,12 @@ void SetNowSource(std::function<QDateTime()> source)
 {
     std::lock_guard guard(Hooks().lock);
     Hooks().now = std::move(source);
+}
+
+void SetOSVersionSource(std::function<OSVersion()> source)
+{
+    std::lock_guard guard(Hooks().lock);
+    Hooks().version = std::move(source);
 }
 
 void MessageBeep(uint32_t) { QApplication::beep(); }

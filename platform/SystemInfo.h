@@ -36,6 +36,8 @@ QDateTime Now();
 void SetTickSource(std::function<uint32_t()> source);
 void SetLastInputSource(std::function<uint32_t()> source);
 void SetNowSource(std::function<QDateTime()> source);
+// Test hook: the reported OS version (an empty function restores 10.0).
+void SetOSVersionSource(std::function<OSVersion()> source);
 
 // MessageBeep stand-in: the desktop's beep. The type is the MessageBeep value.
 void MessageBeep(uint32_t type);

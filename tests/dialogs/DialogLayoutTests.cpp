@@ -5,6 +5,7 @@
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/Delphi.h"
 #include "platform/StyleManager.h"
+#include "platform/SystemInfo.h"
 #include "tests/dialogs/DialogProbe.h"
 
 using namespace lumo;
@@ -225,4 +226,18 @@ TEST(DialogDefaults, FreshDialogBox)
     EXPECT_FALSE(input.NumbersOnly());
     EXPECT_TRUE(input.PasswordChar().isNull());
     EXPECT_EQ(input.DialogResult, cidrCancel);
+}
+
+// Older systems keep the window manager's title bar.
+TEST(DialogTitleBar, BelowVersionSixTheWindowKeepsItsOwnFrame)
+{
+    plat::SetOSVersionSource([] { return plat::OSVersion{5, 1}; });
+    Probe<CDialogBox> box;
+    box.SetText(QStringLiteral("Old"));
+    box.ExecuteInherited();
+    plat::SetOSVersionSource({});
+    EXPECT_EQ(box.FTitlebarHeight, 0);
+    EXPECT_EQ(box.Form->TitleBar(), nullptr);
+    EXPECT_FALSE(box.Form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(box.Prompt->y(), box.DialogUnits.y());
 }
