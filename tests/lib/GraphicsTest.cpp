@@ -90,7 +90,15 @@ TEST(Graphics, PngWithout8BitAlphaGoesThroughPlainConversion)
     Spec keyed = opaque;
     keyed.trns = Bytes({0, 1, 0, 2, 0, 3}); // the colour (1, 2, 3) is transparent
 
-    for (const Spec &spec : {deep, opaque, keyed}) {
+    Spec smallPalette;
+    smallPalette.colorType = 3;
+    smallPalette.bitDepth = 4;
+    smallPalette.width = 2;
+    smallPalette.palette = {{3, 131, 200}, {255, 255, 255}};
+    smallPalette.trns = Bytes({128, 0});
+    smallPalette.rows = {Bytes({0x01})}; // indices 0 and 1
+
+    for (const Spec &spec : {deep, opaque, keyed, smallPalette}) {
         const TPicture png = TPicture::FromData(Build(spec));
         QImage bitmap;
         PngToBitmap(bitmap, png);
@@ -101,6 +109,10 @@ TEST(Graphics, PngWithout8BitAlphaGoesThroughPlainConversion)
     QImage bitmap;
     PngToBitmap(bitmap, TPicture::FromData(Build(deep)));
     EXPECT_NE(PixelAt(bitmap, 0), (Bgra{100, 65, 1, 128}));
+
+    PngToBitmap(bitmap, TPicture::FromData(Build(smallPalette)));
+    EXPECT_EQ(PixelAt(bitmap, 1), (Bgra{0, 0, 0, 0}));
+    EXPECT_NE(PixelAt(bitmap, 0), (Bgra{100, 65, 1, 128})) << "4-bit palettes are converted, not premultiplied by hand";
 
     PngToBitmap(bitmap, TPicture::FromData(Build(keyed)));
     EXPECT_EQ(PixelAt(bitmap, 0), (Bgra{0, 0, 0, 0}));
