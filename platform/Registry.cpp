@@ -243,14 +243,7 @@ bool TRegistry::DeleteKey(const QString &key)
     return id != 0 && store->DeleteKey(id);
 }
 
-bool TRegistry::ValueExists(const QString &name)
-{
-    RegistryStore *store = Store(false);
-    if (store == nullptr)
-        return false;
-    const int64_t key = store->FindKey(RootName(root_), currentPath_);
-    return key != 0 && store->ReadValue(key, name).has_value();
-}
+bool TRegistry::ValueExists(const QString &name) { return Value(name).has_value(); }
 
 bool TRegistry::DeleteValue(const QString &name)
 {
@@ -261,11 +254,23 @@ bool TRegistry::DeleteValue(const QString &name)
     return key != 0 && store->DeleteValue(key, name);
 }
 
+// The open key's id in the store for reading (0 when it or the store is missing).
+int64_t TRegistry::CurrentKeyId(RegistryStore *&store)
+{
+    store = Store(false);
+    return store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
+}
+
+std::optional<RegValue> TRegistry::Value(const QString &name)
+{
+    RegistryStore *store = nullptr;
+    const int64_t key = CurrentKeyId(store);
+    return key != 0 ? store->ReadValue(key, name) : std::nullopt;
+}
+
 uint32_t TRegistry::GetRawDataType(const QString &name)
 {
-    RegistryStore *store = Store(false);
-    const int64_t key = store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
-    const auto value = key != 0 ? store->ReadValue(key, name) : std::nullopt;
+    const auto value = Value(name);
     return value ? value->Type : REG_NONE;
 }
 
@@ -273,30 +278,28 @@ TRegDataType TRegistry::GetDataType(const QString &name) { return DataTypeOf(Get
 
 int TRegistry::GetDataSize(const QString &name)
 {
-    RegistryStore *store = Store(false);
-    const int64_t key = store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
-    const auto value = key != 0 ? store->ReadValue(key, name) : std::nullopt;
+    const auto value = Value(name);
     return value ? int(value->Data.size()) : -1;
 }
 
 QStringList TRegistry::GetKeyNames()
 {
-    RegistryStore *store = Store(false);
-    const int64_t key = store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
+    RegistryStore *store = nullptr;
+    const int64_t key = CurrentKeyId(store);
     return key != 0 ? store->SubKeyNames(key) : QStringList();
 }
 
 QStringList TRegistry::GetValueNames()
 {
-    RegistryStore *store = Store(false);
-    const int64_t key = store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
+    RegistryStore *store = nullptr;
+    const int64_t key = CurrentKeyId(store);
     return key != 0 ? store->ValueNames(key) : QStringList();
 }
 
 bool TRegistry::GetKeyInfo(TRegKeyInfo &info)
 {
-    RegistryStore *store = Store(false);
-    const int64_t key = store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
+    RegistryStore *store = nullptr;
+    const int64_t key = CurrentKeyId(store);
     if (key == 0)
         return false;
     info.NumSubKeys = int(store->SubKeyNames(key).size());
@@ -308,9 +311,7 @@ bool TRegistry::GetKeyInfo(TRegKeyInfo &info)
 // not negative, that size); raises the registry's errors otherwise.
 QByteArray TRegistry::ReadTyped(const QString &name, std::initializer_list<uint32_t> types, int exactSize)
 {
-    RegistryStore *store = Store(false);
-    const int64_t key = store != nullptr ? store->FindKey(RootName(root_), currentPath_) : 0;
-    const auto value = key != 0 ? store->ReadValue(key, name) : std::nullopt;
+    const auto value = Value(name);
     if (!value)
         RaiseGetFailed(name);
     if (std::find(types.begin(), types.end(), value->Type) == types.end())

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -56,6 +58,7 @@ struct TRegKeyInfo {
 };
 
 class RegistryStore; // one open database
+struct RegValue;
 
 class TRegistry {
 public:
@@ -128,6 +131,8 @@ private:
     bool Wow64_32() const;
     QStringList Resolve(const QString &key) const;
     RegistryStore *Store(bool forWrite);
+    int64_t CurrentKeyId(RegistryStore *&store);
+    std::optional<RegValue> Value(const QString &name);
     QByteArray ReadTyped(const QString &name, std::initializer_list<uint32_t> types, int exactSize);
 
     HKEY root_ = HKEY_CURRENT_USER;
