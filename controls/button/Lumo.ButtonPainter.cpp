@@ -33,46 +33,72 @@ int RoundChecked(double v)
 
 // A glyph icon drawn once: colour emoji are bitmap glyphs that the text engine
 // decodes and scales on every draw, far too slow for a fade's repaints. The
-// image carries a margin so overhanging glyph parts are kept.
+// image carries a margin so overhanging glyph parts are kept. A glyph whose
+// pixels follow the text colour is kept as a coverage mask and tinted per draw;
+// a colour emoji ignores the text colour and is kept as drawn.
 struct GlyphImage {
     int size = 0;
     QSize extent;
     int margin = 0;
     QImage image;
+    bool tinted = false;
 };
 
-QCache<QString, GlyphImage> &GlyphCache()
+QImage DrawGlyph(const QString &glyph, plat::TFont font, const GlyphImage &box, plat::TColor color)
 {
-    static QCache<QString, GlyphImage> cache(64);
-    return cache;
+    QImage image = plat::MakeBitmap(box.extent.width() + 2 * box.margin, box.extent.height() + 2 * box.margin);
+    plat::TCanvas canvas(image);
+    font.Color = color;
+    canvas.Font = font;
+    canvas.Brush.Style = plat::TBrushStyle::bsClear;
+    canvas.TextOut(box.margin, box.margin, glyph);
+    return image;
 }
 
-// Size fitted on a canvas in the default font, extent and image in the icon font.
-const GlyphImage &RenderedGlyph(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight)
+GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(font.Color);
-    if (const GlyphImage *hit = GlyphCache().object(key))
-        return *hit;
-    auto *entry = new GlyphImage;
+    GlyphImage entry;
     QImage scratch = plat::MakeBitmap(1, 1);
     {
         plat::TCanvas screen(scratch); // its font is the default font
-        entry->size = FitFontToBox(screen, glyph, boxWidth, boxHeight);
-        font.SetSize(entry->size);
+        entry.size = FitFontToBox(screen, glyph, boxWidth, boxHeight);
     }
+    font.SetSize(entry.size);
     {
         plat::TCanvas measure(scratch);
         measure.Font = font;
-        entry->extent = measure.TextExtent(glyph);
+        entry.extent = measure.TextExtent(glyph);
     }
-    entry->margin = entry->extent.height() / 2 + 1;
-    entry->image = plat::MakeBitmap(entry->extent.width() + 2 * entry->margin, entry->extent.height() + 2 * entry->margin);
-    plat::TCanvas canvas(entry->image);
-    canvas.Font = font;
-    canvas.Brush.Style = plat::TBrushStyle::bsClear;
-    canvas.TextOut(entry->margin, entry->margin, glyph);
-    GlyphCache().insert(key, entry);
-    return *GlyphCache().object(key);
+    entry.margin = entry.extent.height() / 2 + 1;
+    const QImage red = DrawGlyph(glyph, font, entry, plat::clRed);
+    entry.image = DrawGlyph(glyph, font, entry, plat::clWhite);
+    entry.tinted = red != entry.image;
+    return entry;
+}
+
+GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight)
+{
+    static QCache<QString, GlyphImage> cache(64);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight);
+    if (const GlyphImage *hit = cache.object(key))
+        return *hit;
+    auto *entry = new GlyphImage(MakeGlyphImage(glyph, font, boxWidth, boxHeight));
+    const GlyphImage result = *entry;
+    cache.insert(key, entry);
+    return result;
+}
+
+// The glyph image in the text colour.
+QImage GlyphInColor(const GlyphImage &glyph, plat::TColor color)
+{
+    if (!glyph.tinted)
+        return glyph.image;
+    QImage image(glyph.image.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(plat::ToQColor(color));
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, glyph.image);
+    return image;
 }
 
 // The pixels the nested corner outlines cover for one size and corner amount.
@@ -358,12 +384,12 @@ void CButtonPainter::DrawGlyphIcon(plat::TCanvas &c)
         c.Font.Name = (!b.FSegoeMetro && plat::IsFontAvailable(fluent)) ? fluent : QStringLiteral("Segoe MDL2 Assets");
     }
     c.Font.Color = caption;
-    const GlyphImage &rendered = RenderedGlyph(glyph, c.Font, at.iw, at.ih);
+    const GlyphImage rendered = RenderedGlyph(glyph, c.Font, at.iw, at.ih);
     c.Font.SetSize(rendered.size);
     const QSize g = rendered.extent;
     const int x = T.isEmpty() ? W / 2 - g.width() / 2 : at.ix + (at.iw - g.width()) / 2;
     const int y = at.iy + (at.ih - g.height()) / 2;
-    c.Draw(x - rendered.margin, y - rendered.margin, rendered.image);
+    c.Draw(x - rendered.margin, y - rendered.margin, GlyphInColor(rendered, caption));
     c.Font = saved;
 }
 

@@ -368,3 +368,39 @@ TEST_F(ButtonPaint, EmptyButtonPaintsWithoutFailing)
     button->resize(1, 1);
     EXPECT_EQ(button->PaintToImage().size(), QSize(1, 1));
 }
+
+TEST_F(ButtonPaint, GlyphIconTakesTheCaptionColourOfEachPaint)
+{
+    UsePlainColors(0x000000);
+    button->SetShowCaption(false);
+    button->SetButtonIcon(cicUpload);
+    for (plat::TColor color : {plat::TColor(0x0000FF), plat::TColor(0x00FF00), plat::TColor(0x0000FF)}) {
+        button->TextColors()->SetLeave(color);
+        const QImage image = button->PaintToImage();
+        int exact = 0, foreign = 0;
+        for (int y = 1; y < 34; ++y)
+            for (int x = 15; x < 95; ++x) { // the glyph's area, clear of the outline and underline
+                const plat::TColor pixel = At(image, x, y);
+                exact += pixel == color;
+                foreign += (pixel & ~color) != 0; // any channel the caption colour does not have
+            }
+        EXPECT_GT(exact, 20) << std::hex << color;
+        EXPECT_EQ(foreign, 0) << std::hex << color;
+    }
+}
+
+TEST_F(ButtonPaint, EmojiIconKeepsItsOwnColours)
+{
+    UsePlainColors(0x000000);
+    button->SetShowCaption(false);
+    button->SetButtonIcon(cicNoAllow);
+    button->TextColors()->SetLeave(0xFFFFFF);
+    const QImage image = button->PaintToImage();
+    int coloured = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const plat::TColor p = At(image, x, y);
+            coloured += plat::GetRValue(p) > 150 && plat::GetGValue(p) < 80; // the red of the no-entry sign
+        }
+    EXPECT_GT(coloured, 20);
+}
