@@ -105,7 +105,7 @@ void InstallInputTracker()
 QDateTime Now()
 {
     std::lock_guard guard(Hooks().lock);
-    return Hooks().now ? Hooks().now() : QDateTime::currentDateTime();
+    return Hooks().now ? Hooks().now() : QDateTime::currentDateTimeUtc() // UTC: no time-zone work on a hot path;
 }
 
 void SetTickSource(std::function<uint32_t()> source)
