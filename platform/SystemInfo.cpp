@@ -105,7 +105,8 @@ void InstallInputTracker()
 QDateTime Now()
 {
     std::lock_guard guard(Hooks().lock);
-    return Hooks().now ? Hooks().now() : QDateTime::currentDateTimeUtc() // UTC: no time-zone work on a hot path;
+    // UTC: no time-zone work on a hot path, and no daylight-saving jumps in cache ages.
+    return Hooks().now ? Hooks().now() : QDateTime::currentDateTimeUtc();
 }
 
 void SetTickSource(std::function<uint32_t()> source)
