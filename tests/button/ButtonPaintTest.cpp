@@ -404,3 +404,77 @@ TEST_F(ButtonPaint, EmojiIconKeepsItsOwnColours)
         }
     EXPECT_GT(coloured, 20);
 }
+
+TEST_F(ButtonPaint, IconFontGlyphDrawsThroughTheGlyphMap)
+{
+    UsePlainColors(0x000000);
+    button->SetShowCaption(false);
+    button->TextColors()->SetLeave(0xFFFFFF);
+    button->SetButtonIcon(cicSegoeFluent);
+    for (bool metro : {false, true}) {
+        button->SetBSegoeMetro(metro);
+        button->SetBSegoeIcon(QString(QChar(0xE713)));
+        const QImage image = button->PaintToImage();
+        int lit = 0;
+        for (int y = 1; y < 34; ++y)
+            for (int x = 15; x < 95; ++x)
+                lit += At(image, x, y) == 0xFFFFFF;
+        EXPECT_GT(lit, 20) << "metro " << metro;
+    }
+}
+
+TEST_F(ButtonPaint, PictureIconLayoutForEveryPlaceAndAlignment)
+{
+    const int W = 200, H = 60, TWS = 10, SP = 5;
+    UsePlainColors();
+    button->resize(W, H);
+    button->UnderLine()->SetEnable(false);
+    button->SetRoundAmount(-1);
+    button->SetText(QStringLiteral("Ab"));
+    button->SetBPicture(SolidPicture(10, 10, Qt::blue));
+    QImage scratch = plat::MakeBitmap(1, 1);
+    plat::TCanvas measure(scratch);
+    measure.Font = button->Font();
+    const int tw = measure.TextWidth(QStringLiteral("Ab")), th = measure.TextHeight(QStringLiteral("Ab"));
+    const int iw = th, ih = th; // a square picture scaled to the caption height
+
+    const struct {
+        CPosition place;
+        plat::TAlignment align;
+        int ix, iy;
+    } cases[] = {
+        {cpLeft, plat::taLeftJustify, 1 + TWS + SP, H / 2 - th / 2},
+        {cpLeft, plat::taRightJustify, W - 1 - TWS - SP - tw - iw - SP, H / 2 - th / 2},
+        {cpLeft, plat::taCenter, W / 2 - tw / 2 + iw / 2 - iw - SP, H / 2 - th / 2},
+        {cpRight, plat::taLeftJustify, 1 + TWS + SP + tw + SP, H / 2 - th / 2},
+        {cpRight, plat::taRightJustify, W - 1 - TWS - SP - iw, H / 2 - th / 2},
+        {cpRight, plat::taCenter, W / 2 - tw / 2 - iw / 2 + tw + SP, H / 2 - th / 2},
+        {cpTop, plat::taLeftJustify, 1 + TWS + SP, H / 2 - th / 2 + ih / 2 - SP - ih},
+        {cpTop, plat::taRightJustify, W - 1 - TWS - SP - iw, H / 2 - th / 2 + ih / 2 - SP - ih},
+        {cpTop, plat::taCenter, W / 2 - iw / 2, H / 2 - th / 2 + ih / 2 - SP - ih},
+        {cpBottom, plat::taCenter, W / 2 - iw / 2, H / 2 - th / 2 - ih / 2 + SP + ih},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "place " << int(c.place) << " align " << int(c.align));
+        button->SetBImageLayout(c.place);
+        button->SetAllignment(c.align);
+        const QImage image = button->PaintToImage();
+        EXPECT_EQ(At(image, c.ix + 1, c.iy + 1), 0xFF0000);
+        EXPECT_EQ(At(image, c.ix + iw - 2, c.iy + ih - 2), 0xFF0000);
+        EXPECT_EQ(At(image, c.ix - 2, c.iy + ih / 2), 0x402010);
+        EXPECT_EQ(At(image, c.ix + iw + 1, c.iy + ih / 2), 0x402010);
+        EXPECT_EQ(At(image, c.ix + iw / 2, c.iy - 2), 0x402010);
+    }
+}
+
+TEST_F(ButtonPaint, SubTextTakesTheCaptionColourBeforeGreying)
+{
+    UsePlainColors();
+    button->TextColors()->SetLeave(0x123456);
+    button->SetSubTextEnabled(true);
+    button->PaintToImage();
+    EXPECT_EQ(button->SubTextFont().Color, 0x123456);
+    button->setEnabled(false);
+    button->PaintToImage();
+    EXPECT_EQ(button->SubTextFont().Color, 0x123456);
+}
