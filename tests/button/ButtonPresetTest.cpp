@@ -300,3 +300,24 @@ TEST_F(ButtonPreset, FluentFollowsTheFormOrTheStyle)
     EXPECT_EQ(button->Pen()->Color(), plat::TStyleManager::StyleColor(plat::clBtnFace));
     plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows);
 }
+
+TEST_F(ButtonPreset, InvalidateSyncsUnlessIgnored)
+{
+    GlobalSync = true;
+    gspreset = cbprClassic;
+    button->Preset()->SetIgnoreGlobalSync(true);
+    button->Invalidate();
+    EXPECT_EQ(button->Preset()->Kind(), cbprCustom);
+    button->Preset()->SetIgnoreGlobalSync(false);
+    button->Invalidate();
+    EXPECT_EQ(button->Preset()->Kind(), cbprClassic);
+    EXPECT_EQ(button->Font().Name, QStringLiteral("Tahoma")); // its paint applied the kind
+}
+
+TEST_F(ButtonPreset, AccentColourOverwritesColoursBeforeTheKindsOwn)
+{
+    Apply(cbprWin32); // with the default accent mode the kind's own colours still win
+    button->PaintToImage();
+    EXPECT_EQ(button->Colors()->Leave(), 0xE1E1E1);
+    EXPECT_EQ(button->Colors()->BLine(), ColorShift(ColorShift(GetAccentColor(acAccentAdjust), 15), -40));
+}
