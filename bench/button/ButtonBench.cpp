@@ -7,8 +7,23 @@
 
 namespace {
 
+// The widgets need an application object; made once, before the first widget.
+struct Application {
+    Application()
+    {
+        if (QApplication::instance() != nullptr)
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "button_bench";
+        static char *argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+};
+
 // A 205 x 40 button with caption, glyph icon, rounded corners and underline.
 struct BenchButton {
+    Application application; // first member: exists before the form
     QWidget form;
     lumo::CButton *button;
 
@@ -54,12 +69,4 @@ BENCHMARK(BM_TenStepFade)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
