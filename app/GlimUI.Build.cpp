@@ -280,6 +280,7 @@ void TForm1::CreateTimersAndMenus()
     Timer1->start();
     TimeOutNotif = new QTimer(this);
     TimeOutNotif->setInterval(2000);
+    connect(TimeOutNotif, &QTimer::timeout, this, [this] { plat::Guard([this] { TimeOutNotifTimer(); }); });
     TimeOutNotif->start();
     ShowTimer = new QTimer(this);
     ShowTimer->setInterval(5000);

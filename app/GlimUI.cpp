@@ -249,6 +249,13 @@ void TForm1::CheckIfFavorite()
     Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
 }
 
+// Hides the notification strip; the first tick after start only stops the timer.
+void TForm1::TimeOutNotifTimer()
+{
+    Notif->hide();
+    TimeOutNotif->stop();
+}
+
 void TForm1::Timer1Timer()
 {
     if (lumo::SecondsSinceInput() > 5)

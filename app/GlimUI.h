@@ -99,6 +99,7 @@ public:
     void ChangeAppTheme(bool themd);
     void CheckIfFavorite();
     void Timer1Timer();
+    void TimeOutNotifTimer();
 
     // The image service client. DrawCode makes one random code (tests replace it).
     std::function<QString()> DrawCode;

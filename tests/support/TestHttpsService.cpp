@@ -51,7 +51,7 @@ QByteArray PngBytes(int width, int height, unsigned rgb)
     return PictureBytes("PNG", width, height, rgb);
 }
 
-TestHttpsService::TestHttpsService()
+TestHttpsService::TestHttpsService(int port)
 {
     if (!dir_.isValid() || !MakeCertificates())
         return;
@@ -74,7 +74,7 @@ TestHttpsService::TestHttpsService()
             response.set_header("Location", reply.Location.toStdString());
         response.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = port > 0 ? (server_->bind_to_port("127.0.0.1", port) ? port : 0) : server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
         port_ = 0;
         return;

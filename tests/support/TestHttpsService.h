@@ -46,7 +46,8 @@ QByteArray PictureBytes(const char *format, int width, int height, unsigned rgb 
 
 class TestHttpsService {
 public:
-    TestHttpsService();
+    // port 0: any free port.
+    explicit TestHttpsService(int port = 0);
     ~TestHttpsService();
     TestHttpsService(const TestHttpsService &) = delete;
     TestHttpsService &operator=(const TestHttpsService &) = delete;

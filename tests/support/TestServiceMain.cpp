@@ -1,6 +1,7 @@
 // Serves every six-character page with a link to one picture, over HTTPS on
 // 127.0.0.1, until stopped. Prints the base address and the CA file to trust.
-#include <QGuiApplication>
+// Arguments (all optional): picture width, height, port.
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <csignal>
@@ -16,10 +17,11 @@ int main(int argc, char **argv)
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int width = argc > 1 ? QString(argv[1]).toInt() : 1920;
     const int height = argc > 2 ? QString(argv[2]).toInt() : 1080;
-    testsvc::TestHttpsService service;
+    const int port = argc > 3 ? QString(argv[3]).toInt() : 0;
+    testsvc::TestHttpsService service(port);
     if (!service.Running())
         return 1;
     service.RoutePicture("img/picture.png", testsvc::PngBytes(width, height, 0x2E8B57));

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,28 @@
 using glim::TLoadOutcome;
 
 namespace {
+
+uint32_t Crc32(const QByteArray &bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims 60000 x 60000 pixels (about 14 GB decoded).
+QByteArray HugeClaimPng()
+{
+    QByteArray png = testsvc::PngBytes(2, 2);
+    const qsizetype ihdr = png.indexOf("IHDR");
+    for (int field = 0; field < 2; ++field)
+        qToBigEndian<uint32_t>(60000, png.data() + ihdr + 4 + 4 * field);
+    qToBigEndian<uint32_t>(Crc32(png.mid(ihdr, 4 + 13)), png.data() + ihdr + 4 + 13);
+    return png;
+}
 
 TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
 {
@@ -67,6 +90,7 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
     service->RoutePicture("img/gone.png", QByteArray(503, 'x'));
     service->RoutePicture("img/text.png", "<html>not a picture</html>", "text/html");
+    service->RoutePicture("img/huge.png", HugeClaimPng());
     struct Case {
         QString path;
         TLoadOutcome outcome;
@@ -78,6 +102,7 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
         {"img/gone.png", TLoadOutcome::Gone, {}},
         {"img/none.png", TLoadOutcome::Missing, {}},
         {"img/text.png", TLoadOutcome::Invalid, {}},
+        {"img/huge.png", TLoadOutcome::Invalid, {}}, // beyond the allocation limit
     };
     for (const Case &c : cases) {
         const glim::TLoadResult result = Run(service->BaseUrl() + c.path);
