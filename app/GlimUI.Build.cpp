@@ -139,18 +139,21 @@ void TForm1::CreateButtons()
     BtAbout->OnClick = [this](lumo::CButton *) { BtAboutClick(); };
 }
 
-QFrame *TForm1::CreateSidePanel(const QString &title, const QString &subtitle, lumo::CButton *&closeButton)
+// A side panel with its title, subtitle and "X" button; a list box in it fills the
+// panel below 75 pixels with 10-pixel margins.
+QFrame *TForm1::CreateSidePanel(QLabel *&title, const QString &titleText, QLabel *&subtitle,
+                                const QString &subtitleText, lumo::CButton *&closeButton)
 {
     auto *panel = new glim::TResizeHost(hold);
     panel->setFixedWidth(kPanelWidth);
     panel->setAutoFillBackground(true);
     panel->hide();
-    auto *titleLabel = new QLabel(title, panel);
-    SetLabelFont(titleLabel, QStringLiteral("Segoe UI"), -24);
-    titleLabel->setGeometry(16, 8, 165, 34);
-    auto *subtitleLabel = new QLabel(subtitle, panel);
-    SetLabelFont(subtitleLabel, QStringLiteral("Segoe UI"), -11);
-    subtitleLabel->setGeometry(16, 44, 190, 18);
+    title = new QLabel(titleText, panel);
+    SetLabelFont(title, QStringLiteral("Segoe UI"), -24);
+    title->setGeometry(16, 8, 165, 34);
+    subtitle = new QLabel(subtitleText, panel);
+    SetLabelFont(subtitle, QStringLiteral("Segoe UI"), -11);
+    subtitle->setGeometry(16, 44, 190, 18);
     closeButton = MakeButton(panel, QStringLiteral("X"), MakeFont(QStringLiteral("Segoe UI Semibold"), -16));
     closeButton->setGeometry(185, 16, 24, 24);
     panel->OnResize = [closeButton](glim::TResizeHost *host) {
@@ -159,12 +162,6 @@ QFrame *TForm1::CreateSidePanel(const QString &title, const QString &subtitle, l
             if (auto *list = qobject_cast<QListWidget *>(child))
                 list->setGeometry(10, 75, host->width() - 20, host->height() - 85);
     };
-    if (title == QStringLiteral("History"))
-        std::tie(Label1, Label2) = std::make_pair(titleLabel, subtitleLabel);
-    else if (title == QStringLiteral("Favorites"))
-        std::tie(Label3, Label4) = std::make_pair(titleLabel, subtitleLabel);
-    else
-        std::tie(Label5, Label6) = std::make_pair(titleLabel, subtitleLabel);
     return panel;
 }
 
@@ -173,13 +170,14 @@ void TForm1::CreatePicturePanel()
     hold = new QFrame(this);
     hold->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     iholdaa = new glim::TResizeHost(hold);
-    Hist = CreateSidePanel(QStringLiteral("History"), QStringLiteral("Here are your recent images"), CloseHist);
+    Hist = CreateSidePanel(Label1, QStringLiteral("History"), Label2, QStringLiteral("Here are your recent images"),
+                           CloseHist);
     itemhistory = new QListWidget(Hist);
     itemhistory->setFont(MakeFont(QStringLiteral("Mul"), -16).ToQFont());
-    Favs = CreateSidePanel(QStringLiteral("Favorites"), QStringLiteral("Your favorite pictures"), ClosFav);
+    Favs = CreateSidePanel(Label3, QStringLiteral("Favorites"), Label4, QStringLiteral("Your favorite pictures"), ClosFav);
     favlist = new QListWidget(Favs);
     favlist->setFont(MakeFont(QStringLiteral("Tahoma"), -16).ToQFont());
-    Settings = CreateSidePanel(QStringLiteral("Settings"), QStringLiteral("Program settings"), CloseSet);
+    Settings = CreateSidePanel(Label5, QStringLiteral("Settings"), Label6, QStringLiteral("Program settings"), CloseSet);
     GenNewOnError = new QCheckBox(QStringLiteral("Generate new on error"), Settings);
     GenNewOnError->setGeometry(20, 75, 181, 17);
     SkipSeen = new QCheckBox(QStringLiteral("Skip Already seen"), Settings);

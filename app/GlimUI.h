@@ -124,7 +124,8 @@ private:
     void CreateControls();
     void CreateButtons();
     void CreatePicturePanel();
-    QFrame *CreateSidePanel(const QString &title, const QString &subtitle, lumo::CButton *&closeButton);
+    QFrame *CreateSidePanel(QLabel *&title, const QString &titleText, QLabel *&subtitle, const QString &subtitleText,
+                            lumo::CButton *&closeButton);
     void CreateInfoPanel();
     void CreateNotificationStrip();
     void CreateMultiView();

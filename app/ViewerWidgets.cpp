@@ -83,10 +83,12 @@ void TActivityIndicator::paintEvent(QPaintEvent *)
     const QPointF centre(width() / 2.0, height() / 2.0);
     const double radius = std::min(width(), height()) / 2.0 - 3.0;
     for (int dot = 0; dot < 8; ++dot) {
-        const double angle = dot * M_PI / 4.0;
+        // The dot at the current step is solid; the ones behind it fade out.
+        const int behind = (step_ - dot + 8) % 8;
         QColor color = color_;
-        color.setAlphaF(0.25 + 0.75 * ((dot - step_ + 8) % 8 == 0 ? 1.0 : ((8 - (step_ - dot + 8) % 8) / 8.0)));
+        color.setAlphaF(1.0 - 0.75 * behind / 8.0);
         painter.setBrush(color);
+        const double angle = dot * M_PI / 4.0;
         painter.drawEllipse(centre + QPointF(std::cos(angle) * radius, std::sin(angle) * radius), 2.5, 2.5);
     }
 }

@@ -88,6 +88,23 @@ TEST_F(ViewerTest, SecondGenerateEnablesBackAndScrollsToTheNewestEntry)
     EXPECT_TRUE(w.itemhistory->viewport()->rect().contains(last)) << "the newest entry is in view";
 }
 
+TEST_F(ViewerTest, HistoryOpenedAfterAGenerateShowsTheNewEntry)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    w.show();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    Handle([&] { w.BtThemeClick(); });
+    Handle([&] { w.BtHistoryClick(); });
+    QTest::qWait(50);
+    const QRect entry = w.itemhistory->visualItemRect(w.itemhistory->item(0));
+    EXPECT_TRUE(w.itemhistory->viewport()->rect().contains(entry))
+        << entry.y() << " in " << w.itemhistory->viewport()->height();
+    Handle([&] { w.BtThemeClick(); });
+}
+
 struct OutcomeCase {
     const char *name;
     QString picturePath;  // what the page links to ("" : a page without the marker)
