@@ -53,6 +53,11 @@ QByteArray PngBytes(int width, int height, unsigned rgb)
 
 TestHttpsService::TestHttpsService(int port)
 {
+    // Clients honour proxy variables; the loopback service is reached directly.
+    for (const char *name : {"no_proxy", "NO_PROXY"}) {
+        const QByteArray current = qgetenv(name);
+        qputenv(name, current.isEmpty() ? QByteArray("127.0.0.1,localhost") : current + ",127.0.0.1,localhost");
+    }
     if (!dir_.isValid() || !MakeCertificates())
         return;
     const QByteArray cert = dir_.filePath("server.pem").toLocal8Bit();

@@ -224,6 +224,27 @@ TEST_F(ViewerTest, FiveFailedFetchesAskAndRetryStartsFiveMore)
     EXPECT_TRUE(reports.isEmpty()) << "a silent abort reports nothing";
 }
 
+TEST_F(ViewerTest, DuringASlideshowFiveFailedFetchesStopTheShowAndOfferOnlyOk)
+{
+    service->SetPageFallback([](const QString &) { return testsvc::Reply(503, "busy"); });
+    TForm1 &w = Open();
+    slideshow = true;
+    w.ShowTimer->start();
+    bool showStoppedBeforeTheMessage = false;
+    int buttons = -1;
+    answerer.Then([&](QWidget *modal) {
+        showStoppedBeforeTheMessage = !slideshow && !w.ShowTimer->isActive();
+        buttons = static_cast<int>(modal->findChildren<lumo::CButton *>().size());
+        static_cast<QDialog *>(modal)->done(plat::mrOk);
+    });
+    EXPECT_FALSE(Handle([&] { w.GenerateNew(); }));
+    EXPECT_EQ(answerer.Seen(), 1);
+    EXPECT_TRUE(showStoppedBeforeTheMessage);
+    EXPECT_TRUE(answerer.LastText().contains("The slideshow has been stopped."));
+    EXPECT_EQ(service->TotalHits(), 5);
+    EXPECT_EQ(buttons, 1) << "OK only";
+}
+
 TEST_F(ViewerTest, AServiceThatRecoversWithinFiveAttemptsNeedsNoDialog)
 {
     service->RoutePicture("img/a.png", testsvc::PngBytes(5, 5));
