@@ -33,6 +33,9 @@ TViewerSettings TViewerSettings::FromBuild()
 
 TForm1::TForm1(const TViewerSettings &settings, QWidget *parent) : QWidget(parent), settings_(settings)
 {
+    // Page addresses are the base address followed directly by a code.
+    if (!settings_.ServiceUrl.endsWith(u'/'))
+        settings_.ServiceUrl += u'/';
     // A window starts from the unit's start state.
     currentid.clear();
     dark = false;
