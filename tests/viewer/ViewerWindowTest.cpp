@@ -2,6 +2,7 @@
 // outcomes, the connection dialog, the newest-request policy, the look toggle.
 #include <QSignalSpy>
 
+#include "app/about/About_u.h"
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"
 #include "tests/viewer/ViewerFixture.h"
@@ -382,6 +383,25 @@ TEST_F(ViewerTest, InfoPanelStaysCentredAfterAResize)
     EXPECT_EQ(w.BtExit->geometry(), QRect(741 + 138, 390 + 162, 101, 40)) << "anchored bottom-right";
     EXPECT_EQ(w.BtGen->geometry(), QRect(20, 390 + 162, 205, 40)) << "anchored bottom-left";
     EXPECT_EQ(w.hold->geometry(), QRect(20, 20, 960, 480));
+}
+
+TEST_F(ViewerTest, AboutShowsTheAboutWindowCentredOverTheMainWindow)
+{
+    TForm1 &w = Open();
+    w.show();
+    TAboutF about;
+    AboutF = &about;
+    for (QPoint place : {QPoint(100, 80), QPoint(300, 200)}) {
+        w.move(place);
+        QTest::mouseClick(w.BtAbout, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_TRUE(about.isVisible());
+        EXPECT_FALSE(about.isModal());
+        // Centred over the main window, to within the platform's frame margins.
+        EXPECT_NEAR(about.frameGeometry().center().x(), w.frameGeometry().center().x(), 3);
+        EXPECT_NEAR(about.frameGeometry().center().y(), w.frameGeometry().center().y(), 3);
+    }
+    AboutF = nullptr;
 }
 
 TEST_F(ViewerTest, ClearEmptiesThePictureButKeepsTheCodeAndButtons)
