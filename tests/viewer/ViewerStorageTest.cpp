@@ -54,6 +54,19 @@ TEST_F(ViewerStorage, StartRestoresMarkersAndListsAndCloseDeletesTurnedOffMarker
     EXPECT_EQ(FileBytes("history.dat"), "aaaaaa\r\nbbbbbb\r\ncccccc\r\n");
 }
 
+TEST_F(ViewerStorage, AnUnreadableListAtStartIsReportedAndTheWindowOpens)
+{
+    WriteFile("skipseen.dat", "");
+    WriteFile("favlist.dat", "fav001\r\n");
+    QDir().mkpath(Folder() + "history.dat"); // cannot be read as a file
+    TForm1 &w = Open();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("history.dat"));
+    EXPECT_TRUE(w.SkipSeen->isChecked()) << "the markers come before the lists";
+    EXPECT_EQ(w.favlist->count(), 0) << "the lists loaded so far: none";
+    EXPECT_NE(FHTTP, nullptr);
+}
+
 TEST_F(ViewerStorage, ListsKeepTheirEncodingAndMark)
 {
     struct Case {
