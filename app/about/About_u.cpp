@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "lib/Lumo.SysUtils.h"
+#include "platform/Exceptions.h"
 #include "platform/Fonts.h"
 #include "platform/StyleManager.h"
 
@@ -34,9 +35,10 @@ TAboutF::TAboutF(QWidget *parent)
     setFixedSize(537, 252);
     setFont(TahomaOfHeight(11).ToQFont());
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, plat::ToQColor(plat::TStyleManager::StyleColor(plat::clBtnFace)));
-    setPalette(palette);
+    FollowStyle();
+    connect(&plat::TStyleManager::Instance(), &plat::TStyleManager::StyleChanged, this, [this] {
+        plat::Guard([this] { FollowStyle(); });
+    });
     // Closing the About window hides it; it never ends the program.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -52,6 +54,14 @@ TAboutF::TAboutF(QWidget *parent)
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label4->setGeometry(24, 153, 313, 56);
     CreateCloseButton();
+}
+
+// The window colour is the active style's button face.
+void TAboutF::FollowStyle()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, plat::ToQColor(plat::TStyleManager::StyleColor(plat::clBtnFace)));
+    setPalette(palette);
 }
 
 QLabel *TAboutF::AddLabel(const QString &text, int left, int top, int fontHeight)

@@ -28,6 +28,7 @@ private:
     QLabel *AddLabel(const QString &text, int left, int top, int fontHeight);
     void CreateLogo();
     void CreateCloseButton();
+    void FollowStyle();
 };
 
 // The program's About window (set by the entry, as Form1 is).

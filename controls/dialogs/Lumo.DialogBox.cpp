@@ -266,6 +266,7 @@ int CDialogBox::ModalExecution()
         CDialogBox *box;
         ~Release() { box->ReleaseForm(); }
     } release{this};
+    Form->StayAboveActiveWindow();
     Form->CenterOnScreen();
     return Form->exec();
 }

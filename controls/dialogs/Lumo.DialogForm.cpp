@@ -1,7 +1,8 @@
 #include "controls/dialogs/Lumo.DialogForm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/ModalResult.h"
 
@@ -76,6 +77,16 @@ void CDialogForm::CenterOnScreen()
         return;
     const QRect area = screen->geometry();
     move(area.left() + (area.width() - OuterWidth()) / 2, area.top() + (area.height() - OuterHeight()) / 2);
+}
+
+void CDialogForm::StayAboveActiveWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active == nullptr || active == this)
+        return;
+    winId();
+    if (windowHandle() != nullptr)
+        windowHandle()->setTransientParent(active->window()->windowHandle());
 }
 
 // Escape without a Cancel button and every close command end the run with mrCancel.

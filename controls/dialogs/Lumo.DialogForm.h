@@ -46,6 +46,8 @@ public:
     void Anchor(QWidget *control, Qt::Edges edges);
     // Centres the window's outer frame on the primary screen.
     void CenterOnScreen();
+    // Keeps the window above the application's active window while it runs.
+    void StayAboveActiveWindow();
 
 public Q_SLOTS:
     void reject() override;

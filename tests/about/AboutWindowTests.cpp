@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/about/About_u.h"
+#include "platform/StyleManager.h"
 
 using namespace lumo;
 
@@ -125,4 +126,16 @@ TEST_F(AboutOverMain, NotClampedToTheScreen)
     about.ShowOver(&main);
     EXPECT_EQ(about.frameGeometry().topLeft(), Centred());
     EXPECT_LT(about.x(), 0);
+}
+
+TEST(AboutWindow, WindowColourFollowsTheStyle)
+{
+    TAboutF about;
+    const auto windowColour = [&] { return plat::FromQColor(about.palette().color(QPalette::Window)); };
+    EXPECT_EQ(windowColour(), plat::ColorToRGB(plat::clBtnFace));
+    ASSERT_TRUE(plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows10Dark));
+    EXPECT_EQ(windowColour(), plat::TStyleManager::StyleColorRGB(plat::clBtnFace));
+    EXPECT_NE(windowColour(), plat::ColorToRGB(plat::clBtnFace));
+    plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows);
+    EXPECT_EQ(windowColour(), plat::ColorToRGB(plat::clBtnFace));
 }

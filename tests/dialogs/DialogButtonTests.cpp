@@ -225,6 +225,7 @@ struct DefaultCase {
     std::vector<TModalResult> defaults;
     TModalResult cancel; // mrNone: no Cancel button
 };
+void PrintTo(const DefaultCase &c, std::ostream *os) { *os << "buttons" << std::hex << c.buttons.Bits(); }
 
 class DefaultAndCancel : public ::testing::TestWithParam<DefaultCase> {};
 

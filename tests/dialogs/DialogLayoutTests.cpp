@@ -55,6 +55,7 @@ struct WidthCase {
     int extraUnits;
     int expectedUnits;
 };
+void PrintTo(const WidthCase &c, std::ostream *os) { *os << c.length << "chars_extra" << c.extraUnits; }
 
 class PromptWidth : public ::testing::TestWithParam<WidthCase> {};
 
@@ -171,6 +172,10 @@ struct AdjustCase {
     plat::TColor text;
     plat::TColor expected;
 };
+void PrintTo(const AdjustCase &c, std::ostream *os)
+{
+    *os << "window" << std::hex << c.window << "_text" << c.text;
+}
 
 class TextAdjust : public ::testing::TestWithParam<AdjustCase> {};
 

@@ -22,11 +22,20 @@ CButton *ButtonOf(QWidget *modal, TModalResult result)
     return nullptr;
 }
 
+// Every answer ends the modal run, also when what it looks for is missing, so a
+// failing check never leaves a test waiting for a window nobody closes.
+void Abandon(QWidget *modal, const char *why)
+{
+    ADD_FAILURE() << why;
+    modal->close();
+}
+
 ModalAnswerer::Answer ClickButton(TModalResult result)
 {
     return [result](QWidget *modal) {
         CButton *button = ButtonOf(modal, result);
-        ASSERT_NE(button, nullptr);
+        if (button == nullptr)
+            return Abandon(modal, "no button with that modal result");
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
     };
 }
@@ -40,7 +49,8 @@ ModalAnswerer::Answer ClickTitleBarClose()
 {
     return [](QWidget *modal) {
         auto *close = modal->findChild<TTitleBarCloseButton *>();
-        ASSERT_NE(close, nullptr);
+        if (close == nullptr)
+            return Abandon(modal, "no title-bar close button");
         QTest::mouseClick(close, Qt::LeftButton);
     };
 }
@@ -64,6 +74,7 @@ struct CloseCase {
     std::function<ModalAnswerer::Answer()> answer;
     int expected;
 };
+void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
 
 class MessageEnding : public ::testing::TestWithParam<CloseCase> {};
 
@@ -92,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return [](QWidget *modal) {
                           QTest::keyClick(modal, Qt::Key_Return);
-                          ASSERT_TRUE(modal->isVisible());
+                          EXPECT_TRUE(modal->isVisible());
                           modal->close();
                       };
                   },
@@ -171,7 +182,7 @@ TEST_F(InputRoutine, TypedTextConfirmedWithEnter)
 {
     answerer.Then([](QWidget *modal) {
         QLineEdit *edit = EditOf(modal);
-        ASSERT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(modal->focusWidget(), edit); // the edit box is the window's active control
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("12"));
         QTest::keyClick(edit, Qt::Key_Return);

@@ -72,6 +72,7 @@ struct DiscCase {
     TColor pen;
     TColor fill;
 };
+void PrintTo(const DiscCase &c, std::ostream *os) { *os << "icon" << int(c.icon); }
 
 class DiscIcons : public ::testing::TestWithParam<DiscCase> {};
 
