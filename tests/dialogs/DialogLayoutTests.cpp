@@ -2,6 +2,9 @@
 // the text-colour correction.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/Delphi.h"
 #include "platform/StyleManager.h"
@@ -245,4 +248,24 @@ TEST(DialogTitleBar, BelowVersionSixTheWindowKeepsItsOwnFrame)
     EXPECT_EQ(box.Form->TitleBar(), nullptr);
     EXPECT_FALSE(box.Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(box.Prompt->y(), box.DialogUnits.y());
+}
+
+// Where the window system offers no move of its own (as here), the bar moves the
+// window itself while the left button is held.
+TEST(DialogTitleBar, DraggingTheBarMovesTheWindow)
+{
+    Probe<CDialogBox> box;
+    box.SetText(QStringLiteral("Drag me"));
+    box.ExecuteInherited();
+    box.Form->move(200, 150);
+    box.Form->show();
+    QApplication::processEvents();
+    plat::TTitleBarPanel *bar = box.Form->TitleBar();
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(bar, QPoint(70, 40));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(70, 40));
+    EXPECT_EQ(box.Form->pos(), QPoint(250, 180));
+    QTest::mouseMove(bar, QPoint(90, 40)); // no button held: stays
+    EXPECT_EQ(box.Form->pos(), QPoint(250, 180));
+    box.Form->hide();
 }
