@@ -266,6 +266,7 @@ int CDialogBox::ModalExecution()
         CDialogBox *box;
         ~Release() { box->ReleaseForm(); }
     } release{this};
+    Form->setFixedSize(Form->size()); // a dialog window is not resizable
     Form->StayAboveActiveWindow();
     Form->CenterOnScreen();
     return Form->exec();
