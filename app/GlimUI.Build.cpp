@@ -99,6 +99,8 @@ void TForm1::CreateControls()
     // Minimum outer size 750 x 400, less a sizeable Windows frame (16 x 39).
     setMinimumSize(750 - 16, 400 - 39);
     setFont(MakeFont(QStringLiteral("Segoe UI"), -11).ToQFont());
+    // The window's colour, which buttons on it blend their outer corners into.
+    setProperty("Color", plat::clBtnFace);
     CreateButtons();
     CreatePicturePanel();
     CreateTimersAndMenus();

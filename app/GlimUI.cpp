@@ -208,7 +208,7 @@ void TForm1::BtThemeClick()
 void TForm1::BtAboutClick()
 {
     if (AboutF != nullptr)
-        lumo::CenterFormInForm(AboutF, this, true);
+        AboutF->ShowOver(this);
 }
 
 // Ends a slideshow: the picture area gets its margins back, the window its normal

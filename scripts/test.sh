@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
 cd "${BUILD_DIR:-build}"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure --timeout 300 -j "$(nproc)"

@@ -4,11 +4,13 @@
 // a click, keys...). Answers are used in order.
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 
 class ModalAnswerer : public QObject {
 public:
@@ -45,6 +47,8 @@ private:
     void Poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
+        if (DismissIfStuck(modal))
+            return;
         if (modal == nullptr || modal == lastModal_ || answers_.empty() || !modal->isVisible())
             return;
         lastModal_ = modal;
@@ -56,7 +60,34 @@ private:
         answer(modal);
     }
 
+    // A modal window that stays open this long was not answered as the test meant:
+    // fail the test and close the window, so the run goes on instead of hanging.
+    bool DismissIfStuck(QWidget *modal)
+    {
+        constexpr qint64 kStuckMs = 20000;
+        if (modal == nullptr || !modal->isVisible()) {
+            watched_ = nullptr;
+            return false;
+        }
+        if (modal != watched_) {
+            watched_ = modal;
+            watchedSince_.start();
+            return false;
+        }
+        if (watchedSince_.elapsed() < kStuckMs)
+            return false;
+        ADD_FAILURE() << "a modal window stayed open without an answer; closing it";
+        watched_ = nullptr;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return true;
+    }
+
     QTimer timer_;
+    QPointer<QWidget> watched_;
+    QElapsedTimer watchedSince_;
     std::deque<Answer> answers_;
     QPointer<QWidget> lastModal_;
     int seen_ = 0;
