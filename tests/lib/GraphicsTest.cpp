@@ -30,9 +30,9 @@ struct PremultiplyCase {
     QList<Bgra> expected;
 };
 
-Spec PaletteWithTrns()
+PngLayout PaletteWithTrns()
 {
-    Spec s;
+    PngLayout s;
     s.width = 4;
     s.colorType = 3;
     s.palette = {{255, 0, 0}, {0, 0, 255}, {3, 131, 200}, {10, 20, 30}};
@@ -41,9 +41,9 @@ Spec PaletteWithTrns()
     return s;
 }
 
-Spec GreyAlpha()
+PngLayout GreyAlpha()
 {
-    Spec s;
+    PngLayout s;
     s.width = 3;
     s.colorType = 4;
     s.rows = {Bytes({200, 128, 3, 128, 77, 0})};
@@ -79,18 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Graphics, PngWithout8BitAlphaGoesThroughPlainConversion)
 {
-    Spec deep;
+    PngLayout deep;
     deep.width = 1;
     deep.bitDepth = 16;
     deep.rows = {Bytes({3, 3, 131, 131, 200, 200, 128, 128})}; // (3, 131, 200) at alpha 128 in 16 bits
-    Spec opaque;
+    PngLayout opaque;
     opaque.colorType = 2;
     opaque.width = 2;
     opaque.rows = {Bytes({1, 2, 3, 250, 251, 252})};
-    Spec keyed = opaque;
+    PngLayout keyed = opaque;
     keyed.trns = Bytes({0, 1, 0, 2, 0, 3}); // the colour (1, 2, 3) is transparent
 
-    Spec smallPalette;
+    PngLayout smallPalette;
     smallPalette.colorType = 3;
     smallPalette.bitDepth = 4;
     smallPalette.width = 2;
@@ -98,8 +98,8 @@ TEST(Graphics, PngWithout8BitAlphaGoesThroughPlainConversion)
     smallPalette.trns = Bytes({128, 0});
     smallPalette.rows = {Bytes({0x01})}; // indices 0 and 1
 
-    for (const Spec &spec : {deep, opaque, keyed, smallPalette}) {
-        const TPicture png = TPicture::FromData(Build(spec));
+    for (const PngLayout &layout : {deep, opaque, keyed, smallPalette}) {
+        const TPicture png = TPicture::FromData(Build(layout));
         QImage bitmap;
         PngToBitmap(bitmap, png);
         EXPECT_EQ(bitmap, png.Image.convertToFormat(QImage::Format_ARGB32_Premultiplied));

@@ -13,14 +13,14 @@ namespace {
 
 struct PngFactsCase {
     const char *name;
-    Spec spec;
+    PngLayout layout;
     TPngTransparency transparency;
     bool indexedCopy;
 };
 
-Spec Grey(int depth, bool trns)
+PngLayout Grey(int depth, bool trns)
 {
-    Spec s;
+    PngLayout s;
     s.colorType = 0;
     s.bitDepth = depth;
     s.rows = {depth == 16 ? Bytes({0x12, 0x34}) : Bytes({0x80})};
@@ -29,9 +29,9 @@ Spec Grey(int depth, bool trns)
     return s;
 }
 
-Spec Rgb(bool trns)
+PngLayout Rgb(bool trns)
 {
-    Spec s;
+    PngLayout s;
     s.colorType = 2;
     s.rows = {Bytes({1, 2, 3})};
     if (trns)
@@ -39,9 +39,9 @@ Spec Rgb(bool trns)
     return s;
 }
 
-Spec Palette(int depth, bool trns)
+PngLayout Palette(int depth, bool trns)
 {
-    Spec s;
+    PngLayout s;
     s.colorType = 3;
     s.bitDepth = depth;
     s.palette = {{255, 0, 0}, {0, 255, 0}};
@@ -51,9 +51,9 @@ Spec Palette(int depth, bool trns)
     return s;
 }
 
-Spec WithAlpha(int colorType, int depth)
+PngLayout WithAlpha(int colorType, int depth)
 {
-    Spec s;
+    PngLayout s;
     s.colorType = colorType;
     s.bitDepth = depth;
     const int channels = colorType == 4 ? 2 : 4;
@@ -68,11 +68,11 @@ class PngFacts : public ::testing::TestWithParam<PngFactsCase> {};
 TEST_P(PngFacts, HeaderAndTransparencyAreRead)
 {
     const PngFactsCase &c = GetParam();
-    const TPicture picture = TPicture::FromData(Build(c.spec));
+    const TPicture picture = TPicture::FromData(Build(c.layout));
     ASSERT_FALSE(picture.Empty());
     EXPECT_TRUE(picture.IsPng);
-    EXPECT_EQ(picture.PngColorType, c.spec.colorType);
-    EXPECT_EQ(picture.PngBitDepth, c.spec.bitDepth);
+    EXPECT_EQ(picture.PngColorType, c.layout.colorType);
+    EXPECT_EQ(picture.PngBitDepth, c.layout.bitDepth);
     EXPECT_EQ(picture.PngTransparency, c.transparency);
     EXPECT_EQ(!picture.PngIndexed.isNull(), c.indexedCopy);
     EXPECT_NE(picture.Image.format(), QImage::Format_Indexed8) << "the picture itself holds colour pixels";
@@ -124,7 +124,7 @@ TEST(Picture, BadInputGivesAnEmptyPicture)
     QByteArray truncated = RgbaRow({1, 2, 3, 4});
     truncated.chop(30);
     // A header promising 60000 x 60000 pixels: refused by the allocation limit.
-    Spec huge;
+    PngLayout huge;
     huge.width = 60000;
     huge.height = 60000;
     huge.rows = {QByteArray(4, '\0')};

@@ -43,7 +43,7 @@ inline QByteArray Chunk(const char *type, const QByteArray &body)
     return BigEndian(uint32_t(body.size())) + typed + BigEndian(Crc32(typed));
 }
 
-struct Spec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colorType = 6;
@@ -62,28 +62,28 @@ inline QByteArray Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-inline QByteArray Build(const Spec &spec)
+inline QByteArray Build(const PngLayout &layout)
 {
-    QByteArray ihdr = BigEndian(uint32_t(spec.width)) + BigEndian(uint32_t(spec.height));
-    ihdr += char(spec.bitDepth);
-    ihdr += char(spec.colorType);
+    QByteArray ihdr = BigEndian(uint32_t(layout.width)) + BigEndian(uint32_t(layout.height));
+    ihdr += char(layout.bitDepth);
+    ihdr += char(layout.colorType);
     ihdr += QByteArray(3, '\0'); // compression, filter, interlace
     QByteArray raw;
-    for (const QByteArray &row : spec.rows)
+    for (const QByteArray &row : layout.rows)
         raw += '\0' + row; // filter type 0 (none)
     // qCompress gives a zlib stream after a 4-byte length prefix.
     const QByteArray idat = qCompress(raw).mid(4);
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += Chunk("IHDR", ihdr);
-    if (!spec.palette.isEmpty()) {
+    if (!layout.palette.isEmpty()) {
         QByteArray plte;
-        for (const PaletteEntry &e : spec.palette)
+        for (const PaletteEntry &e : layout.palette)
             plte += Bytes({e.r, e.g, e.b});
         png += Chunk("PLTE", plte);
     }
-    if (spec.writeTrns || !spec.trns.isEmpty())
-        png += Chunk("tRNS", spec.trns);
+    if (layout.writeTrns || !layout.trns.isEmpty())
+        png += Chunk("tRNS", layout.trns);
     png += Chunk("IDAT", idat);
     png += Chunk("IEND", QByteArray());
     return png;
@@ -92,10 +92,10 @@ inline QByteArray Build(const Spec &spec)
 // One-row RGBA 8-bit picture from (r, g, b, a) quadruples.
 inline QByteArray RgbaRow(std::initializer_list<int> rgba)
 {
-    Spec spec;
-    spec.width = int(rgba.size() / 4);
-    spec.rows = {Bytes(rgba)};
-    return Build(spec);
+    PngLayout layout;
+    layout.width = int(rgba.size() / 4);
+    layout.rows = {Bytes(rgba)};
+    return Build(layout);
 }
 
 } // namespace pngfixture

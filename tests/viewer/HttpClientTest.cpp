@@ -7,22 +7,15 @@
 #include <thread>
 
 #include "platform/HttpClient.h"
-#include "tests/support/TestHttpsService.h"
+#include "tests/support/ServiceTest.h"
 
 namespace {
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public testsvc::ServiceTest {
 protected:
-    static void SetUpTestSuite() { service = new testsvc::TestHttpsService(); }
-    static void TearDownTestSuite()
-    {
-        delete service;
-        service = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(service->Running());
-        service->Clear();
+        ServiceTest::SetUp();
         client.Request.AcceptLanguage = "en";
         client.Request.UserAgent = "Mozilla/5.0";
     }
@@ -33,12 +26,10 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    static testsvc::TestHttpsService *service;
     plat::THttpClient client{service->CaFile()};
     QTemporaryDir dir;
 };
 
-testsvc::TestHttpsService *HttpClientTest::service = nullptr;
 
 TEST_F(HttpClientTest, GetReturnsTheBodyAndSendsBothHeaderValues)
 {

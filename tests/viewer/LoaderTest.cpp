@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ImageLoader.h"
-#include "tests/support/TestHttpsService.h"
+#include "tests/support/ServiceTest.h"
 
 using glim::TLoadOutcome;
 
@@ -56,32 +56,19 @@ TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
         EXPECT_EQ(glim::PictureExtension(address), extension) << address.toStdString();
 }
 
-class LoadTask : public ::testing::Test {
+class LoadTask : public testsvc::ServiceTest {
 protected:
-    static void SetUpTestSuite() { service = new testsvc::TestHttpsService(); }
-    static void TearDownTestSuite()
-    {
-        delete service;
-        service = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(service->Running());
-        service->Clear();
-    }
     glim::TLoadResult Run(const QString &address)
     {
         glim::TLoadRecord record{address, false, {}, 0};
         return glim::RunLoadTask(record, tempstore, client, nullptr);
     }
 
-    static testsvc::TestHttpsService *service;
     plat::THttpClient client{service->CaFile()};
     QTemporaryDir dir;
     QString tempstore = dir.filePath("temp.");
 };
 
-testsvc::TestHttpsService *LoadTask::service = nullptr;
 
 TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
 {

@@ -15,22 +15,15 @@
 #include "app/GlimUI.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestHttpsService.h"
+#include "tests/support/ServiceTest.h"
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public testsvc::ServiceTest {
 protected:
-    static void SetUpTestSuite() { service = new testsvc::TestHttpsService(); }
-    static void TearDownTestSuite()
-    {
-        delete service;
-        service = nullptr;
-    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(service->Running());
+        ServiceTest::SetUp();
         ASSERT_TRUE(data.isValid());
-        service->Clear();
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         plat::SetErrorReporter([this](const QString &message) { reports.append(message); });
         answerer.Describe = [](QWidget *modal) {
@@ -94,7 +87,6 @@ protected:
         return item != nullptr ? &item->Image : nullptr;
     }
 
-    static testsvc::TestHttpsService *service;
     QTemporaryDir data;
     std::unique_ptr<TForm1> form;
     ModalAnswerer answerer;

@@ -7,7 +7,6 @@
 #include "platform/StyleManager.h"
 #include "tests/viewer/ViewerFixture.h"
 
-testsvc::TestHttpsService *ViewerTest::service = nullptr;
 
 namespace {
 
