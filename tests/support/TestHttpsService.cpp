@@ -65,6 +65,9 @@ TestHttpsService::TestHttpsService(int port)
     server_ = std::make_unique<httplib::SSLServer>(cert.constData(), key.constData());
     if (!server_->is_valid())
         return;
+    // Idle kept-alive connections hold up the server's stop for this long; clients
+    // reuse connections within one test, well inside a second.
+    server_->set_keep_alive_timeout(1);
     server_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
         {
             std::lock_guard<std::mutex> lock(lock_);
