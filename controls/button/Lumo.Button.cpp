@@ -335,8 +335,11 @@ void CButton::Click()
         return;
     QWidget *form = window();
     if (auto *dialog = qobject_cast<QDialog *>(form)) {
+        // mrNone is written too (it clears an earlier result) but keeps the dialog running.
         if (FModalResult != plat::mrNone)
             dialog->done(FModalResult);
+        else
+            dialog->setResult(plat::mrNone);
     } else {
         form->setProperty("ModalResult", FModalResult);
     }

@@ -211,8 +211,10 @@ TEST_F(ButtonInput, ClickEndsADialogWithItsResult)
     auto *none = new CButton(&dialog);
     ok->SetModalResult(plat::mrOk);
     dialog.show();
+    dialog.setResult(plat::mrRetry); // as left by an earlier run
     none->Click();
-    EXPECT_TRUE(dialog.isVisible()); // mrNone leaves the dialog open
+    EXPECT_TRUE(dialog.isVisible()); // mrNone leaves the dialog open ...
+    EXPECT_EQ(dialog.result(), plat::mrNone); // ... but is still written
     ok->Click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), plat::mrOk);
