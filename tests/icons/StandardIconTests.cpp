@@ -171,15 +171,15 @@ TEST_F(IconAt40, StarFillsItsCentreWithAnOrangeRim)
     icon.SetIcon(ciconStar);
     const QImage image = Render(icon);
     constexpr TColor fill = 0x00FFFF, rim = 0x01BAF8;
-    // Nothing above the top point (20, 2); the first pixels under it are rim.
-    for (int y = 0; y < 2; ++y)
+    // Nothing above the top point (20, 2). The point is sharper than a pixel: the first
+    // pixel centres inside the star lie in row 4, and they are rim, since the inner
+    // star starts one pixel lower.
+    for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(At(image, x, y), kTransparent) << x << "," << y;
-    int top = 2;
-    while (top < 8 && At(image, 20, top) == kTransparent)
-        ++top;
-    EXPECT_EQ(At(image, 20, top), rim);
-    EXPECT_EQ(At(image, 20, top + 1), fill);
+    EXPECT_EQ(At(image, 20, 4), rim);
+    EXPECT_EQ(At(image, 19, 4), rim);
+    EXPECT_EQ(At(image, 20, 5), fill);
     // The inner pentagon is filled too (winding fill).
     EXPECT_EQ(At(image, 20, 20), fill);
     // Left point: rim at the tip, fill inside.
