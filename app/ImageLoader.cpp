@@ -16,7 +16,9 @@ QString PictureExtension(const QString &id)
     for (const QChar c : extension)
         if (c.unicode() > 0x7F || !c.isLetterOrNumber())
             return QString();
-    return extension;
+    // Windows file names ignore case, so "a.PNG" and "a.png" share temp.png there and
+    // the close deletes it; lower case keeps that here.
+    return extension.toLower();
 }
 
 int64_t FileSize(const QString &fileName)

@@ -45,8 +45,8 @@ constexpr int64_t kGoneFileSize = 503;
 constexpr int kDecodeLimitMB = 256;
 
 // The address's extension: the characters after its last full stop, at most four
-// (no full stop: its first four characters). Empty when they are not all letters
-// and digits, so no address can name a file outside the data folder.
+// (no full stop: its first four characters), in lower case. Empty when they are not
+// all letters and digits, so no address can name a file outside the data folder.
 QString PictureExtension(const QString &id);
 // Size of the file in bytes, -1 when there is none.
 int64_t FileSize(const QString &fileName);

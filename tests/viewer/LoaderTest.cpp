@@ -42,6 +42,8 @@ TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
     const std::pair<QString, QString> cases[] = {
         {"https://i/a.png", "png"},
         {"https://i/a.jpeg", "jpeg"},
+        {"https://i/a.JPG", "jpg"},         // one temporary file per extension, whatever its case
+        {"HTTPS://i/abc", "http"},
         {"https://i/a.webp2x", "webp"},
         {"https://i/a.tar.gz", "gz"},
         {"https://i/abc", "http"},          // no full stop after the host: the first four characters

@@ -100,6 +100,19 @@ TEST_F(ViewerStorage, CloseDeletesTheFiveTemporaryPicturesOnly)
     EXPECT_EQ(left, QStringList{"temp.webp"});
 }
 
+TEST_F(ViewerStorage, APictureWithAnUpperCaseExtensionLeavesNoTemporaryFileAtClose)
+{
+    service->RoutePicture("img/pic.PNG", testsvc::PngBytes(4, 4));
+    ServeEveryPage("img/pic.PNG");
+    TForm1 &w = Open();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(QDir(Folder()).entryList({"temp.*"}, QDir::Files), QStringList{"temp.png"});
+    ASSERT_TRUE(w.close());
+    EXPECT_TRUE(QDir(Folder()).entryList({"temp.*"}, QDir::Files).isEmpty());
+}
+
 TEST_F(ViewerStorage, AFailedWriteReportsTheErrorAndKeepsTheWindowOpenAndUsable)
 {
     TForm1 &w = Open();
