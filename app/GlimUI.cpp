@@ -110,11 +110,21 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
-    if (loader_)
-        loader_->CancelAndWait();
+    StopLoading();
     DeleteTemporaryPictures();
     SaveSettings();
     FHTTP.reset();
+}
+
+// Cancels a running load before its temporary file is deleted. Its completion
+// never runs, so Generate and the indicator are set back here: when saving then
+// fails, the window stays open and must stay usable.
+void TForm1::StopLoading()
+{
+    if (loader_)
+        loader_->CancelAndWait();
+    BtGen->setEnabled(true);
+    Stat->hide();
 }
 
 void TForm1::DeleteTemporaryPictures()

@@ -136,6 +136,7 @@ private:
     void ShowLoadFailure(const glim::TLoadResult &result);
     void RestoreSettings();
     void SaveSettings();
+    void StopLoading();
     void DeleteTemporaryPictures();
     int AskAfterFailedFetches();
     void StopSlideshow();

@@ -137,6 +137,29 @@ TEST_F(ViewerStorage, AFailedWriteReportsTheErrorAndKeepsTheWindowOpenAndUsable)
     EXPECT_EQ(FileBytes("history.dat"), "abc123\r\n" + currentid.toLatin1() + "\r\n");
 }
 
+TEST_F(ViewerStorage, AFailedCloseDuringALoadLeavesGenerateUsable)
+{
+    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(30, 30), "image/png").Delay(3000));
+    ServeEveryPage("img/slow.png");
+    TForm1 &w = Open();
+    w.show();
+    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    QTest::qWait(100);
+    ASSERT_FALSE(w.BtGen->isEnabled()) << "the load runs";
+    QDir().mkpath(Folder() + "history.dat/blocker");
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.Loader().Busy()) << "the load was cancelled before the temporary files went";
+    EXPECT_TRUE(w.BtGen->isEnabled());
+    EXPECT_TRUE(w.Stat->isHidden());
+
+    service->RoutePicture("img/a.png", testsvc::PngBytes(7, 5));
+    ServeEveryPage("img/a.png");
+    QTest::mouseClick(w.BtGen, Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->size(), QSize(7, 5));
+}
+
 TEST_F(ViewerStorage, TerminationSignalClosesTheWindowAndSaves)
 {
     TForm1 &w = Open();
