@@ -7,6 +7,7 @@
 
 #include "controls/dialogs/Lumo.Dialogs.h"
 #include "tests/dialogs/DialogProbe.h"
+#include "platform/StyleManager.h"
 #include "tests/support/ModalAnswerer.h"
 
 using namespace lumo;
@@ -164,6 +165,36 @@ TEST(MessageDialogRoutine, WindowColourAndContrastText)
     EXPECT_EQ(formColor, 0x202020);
     EXPECT_EQ(textColor, clWhite);
     EXPECT_EQ(buttonLeave, 0x3050A0);
+}
+
+// clWindow: the text colour is chosen against the system window colour (white, so
+// black), then the window takes the style's button face and the text is corrected
+// against that: kept on the light face, lightened by 150 on the dark one (0x2B2B2B).
+TEST(MessageDialogRoutine, WindowColourClWindowFollowsTheStyle)
+{
+    struct Case {
+        QString style;
+        TColor window;
+        TColor text;
+    };
+    for (const Case &c : {Case{TStyleManager::kWindows, clBtnFace, clBlack},
+                         Case{TStyleManager::kWindows10Dark, 0x2B2B2B, 0x969696}}) {
+        SCOPED_TRACE(c.style.toStdString());
+        ASSERT_TRUE(TStyleManager::TrySetStyle(c.style));
+        ModalAnswerer answerer;
+        TColor formColor = 0, textColor = 0;
+        answerer.Then([&](QWidget *modal) {
+            formColor = static_cast<CDialogForm *>(modal)->Color();
+            textColor =
+                FromQColor(modal->findChild<QLabel *>(QStringLiteral("Prompt"))->palette().color(QPalette::WindowText));
+            modal->close();
+        });
+        MessageDialog(QStringLiteral("Style"), QStringLiteral("Text on the window colour"), ctInformation, {mbOK},
+                      clWindow, true, -1, false);
+        EXPECT_EQ(formColor, c.window);
+        EXPECT_EQ(textColor, c.text);
+    }
+    TStyleManager::TrySetStyle(TStyleManager::kWindows);
 }
 
 class InputRoutine : public ::testing::Test {
