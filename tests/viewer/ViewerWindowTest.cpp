@@ -2,6 +2,7 @@
 // outcomes, the connection dialog, the newest-request policy, the look toggle.
 #include <QSignalSpy>
 
+#include "app/ImageService.h"
 #include "app/about/About_u.h"
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"
@@ -210,11 +211,15 @@ TEST_F(ViewerTest, FiveFailedFetchesAskAndRetryStartsFiveMore)
 {
     service->SetPageFallback([](const QString &) { return testsvc::Reply(500, "down"); });
     TForm1 &w = Open();
+    QStringList drawn;
+    w.DrawCode = [&] { return drawn.emplace_back(glim::DrawRandomCode()); };
     answerer.ThenResult(plat::mrRetry);
     answerer.ThenResult(plat::mrOk);
     EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "OK cancels the action silently";
     EXPECT_EQ(answerer.Seen(), 2);
     EXPECT_EQ(service->TotalHits(), 10);
+    EXPECT_EQ(drawn.size(), 10) << "every attempt asks for a fresh code";
+    EXPECT_EQ(currentid, drawn.last());
     EXPECT_TRUE(answerer.LastText().contains("A issue occured"));
     EXPECT_TRUE(answerer.LastText().contains("Mabye check your internet connection?"));
     EXPECT_EQ(w.itemhistory->count(), 0);
@@ -321,9 +326,11 @@ TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
     TForm1 &w = Open();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     QThread::msleep(400); // the task finishes and waits for the event loop
+    ASSERT_TRUE(w.Loader().Busy());
+    EXPECT_EQ(w.Loader().Completed(), 0);
     form.reset();
     QTest::qWait(50);
-    SUCCEED();
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(ViewerTest, TheLookToggleSwitchesTheWholeApplicationAndBack)
@@ -382,6 +389,10 @@ TEST_F(ViewerTest, InfoPanelStaysCentredAfterAResize)
     EXPECT_EQ(w.BtExit->geometry(), QRect(741 + 138, 390 + 162, 101, 40)) << "anchored bottom-right";
     EXPECT_EQ(w.BtGen->geometry(), QRect(20, 390 + 162, 205, 40)) << "anchored bottom-left";
     EXPECT_EQ(w.hold->geometry(), QRect(20, 20, 960, 480));
+    slideshow = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.InfoPn->x() == -263; }, 2000)) << "out of sight during a slideshow";
+    slideshow = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.InfoPn->x() == w.iholdaa->width() / 2 - 263 / 2; }, 2000));
 }
 
 TEST_F(ViewerTest, AboutShowsTheAboutWindowCentredOverTheMainWindow)
@@ -418,6 +429,33 @@ TEST_F(ViewerTest, ClearEmptiesThePictureButKeepsTheCodeAndButtons)
     EXPECT_EQ(w.MultiCollect.Count(), 0);
     EXPECT_EQ(currentid, code);
     EXPECT_TRUE(w.BtReload->isEnabled());
+}
+
+TEST_F(ViewerTest, CheckIfFavoriteColoursTheStarAndEnablesBackFromTheLists)
+{
+    const struct {
+        const char *name;
+        QString code;
+        plat::TColor star;
+        bool back;
+    } cases[] = {
+        {"a favorite, letter case ignored", "FAV222", 0x00FFFF, true},
+        {"not a favorite", "hhh333", 0xFFFFFF, true},
+        {"first history entry, also later: the first occurrence counts", "dup111", 0xFFFFFF, false},
+        {"not in the history", "zzz999", 0xFFFFFF, false},
+    };
+    TForm1 &w = Open();
+    w.itemhistory->addItems({"dup111", "fav222", "hhh333", "dup111"});
+    w.favlist->addItems({"abc123", "fav222"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Back->setEnabled(!c.back);
+        currentid = c.code;
+        w.CheckIfFavorite();
+        EXPECT_EQ(w.FavBT->TextColors()->Leave(), c.star);
+        EXPECT_EQ(w.FavBT->TextColors()->Enter(), c.star);
+        EXPECT_EQ(w.Back->isEnabled(), c.back);
+    }
 }
 
 TEST_F(ViewerTest, SkipAlreadySeenDrawsAgainForCodesOfTheHistory)
