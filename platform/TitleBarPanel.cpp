@@ -45,14 +45,18 @@ void TTitleBarCloseButton::paintEvent(QPaintEvent *)
 
 void TTitleBarCloseButton::enterEvent(QEnterEvent *)
 {
-    hot_ = true;
-    update();
+    Guard([&] {
+        hot_ = true;
+        update();
+    });
 }
 
 void TTitleBarCloseButton::leaveEvent(QEvent *)
 {
-    hot_ = false;
-    update();
+    Guard([&] {
+        hot_ = false;
+        update();
+    });
 }
 
 TTitleBarPanel::TTitleBarPanel(QWidget *window)
@@ -61,6 +65,7 @@ TTitleBarPanel::TTitleBarPanel(QWidget *window)
     setObjectName(QStringLiteral("TitleBar"));
     setAutoFillBackground(true);
     caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption_->setTextFormat(Qt::PlainText); // a title is shown as written, never as markup
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     caption_->setText(window->windowTitle());
     QObject::connect(close_, &QAbstractButton::clicked, this, [this] {
@@ -86,12 +91,14 @@ void TTitleBarPanel::SetColors(TColor background, TColor foreground)
 // Keeps the strip as wide as the window and the caption equal to the window title.
 bool TTitleBarPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget()) {
+    Guard([&] {
+        if (watched != parentWidget())
+            return;
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             FollowWindow();
         else if (event->type() == QEvent::WindowTitleChange)
             caption_->setText(parentWidget()->windowTitle());
-    }
+    });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -103,8 +110,10 @@ void TTitleBarPanel::FollowWindow()
 
 void TTitleBarPanel::resizeEvent(QResizeEvent *)
 {
-    close_->setGeometry(width() - kCloseWidth, 0, kCloseWidth, height());
-    caption_->setGeometry(kCaptionIndent, 0, std::max(0, width() - kCloseWidth - kCaptionIndent), height());
+    Guard([&] {
+        close_->setGeometry(width() - kCloseWidth, 0, kCloseWidth, height());
+        caption_->setGeometry(kCaptionIndent, 0, std::max(0, width() - kCloseWidth - kCaptionIndent), height());
+    });
 }
 
 void TTitleBarPanel::mousePressEvent(QMouseEvent *event)
@@ -130,7 +139,7 @@ void TTitleBarPanel::mouseMoveEvent(QMouseEvent *event)
 
 void TTitleBarPanel::mouseReleaseEvent(QMouseEvent *)
 {
-    dragging_ = false;
+    Guard([&] { dragging_ = false; });
 }
 
 } // namespace plat

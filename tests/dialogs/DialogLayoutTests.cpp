@@ -236,6 +236,18 @@ TEST(DialogDefaults, FreshDialogBox)
     EXPECT_EQ(input.DialogResult, cidrCancel);
 }
 
+// A title is shown as written: markup in it is not interpreted.
+TEST(DialogTitleBar, CaptionShowsTheTitleAsPlainText)
+{
+    const QString title = QStringLiteral("<b>Bold</b> <i>tags</i> & more");
+    Probe<CDialogBox> box;
+    box.SetTitle(title);
+    box.ExecuteInherited();
+    const QLabel *caption = box.Form->TitleBar()->Caption();
+    EXPECT_EQ(caption->text(), title);
+    EXPECT_GE(caption->sizeHint().width(), QFontMetrics(caption->font()).horizontalAdvance(title));
+}
+
 // Older systems keep the window manager's title bar.
 TEST(DialogTitleBar, BelowVersionSixTheWindowKeepsItsOwnFrame)
 {
