@@ -513,9 +513,23 @@ void CButton::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
 }
 
+namespace {
+
+// Focus that only follows the window being switched away from or a pop-up menu:
+// the control stays its window's focused control, so it neither exits nor re-enters.
+bool WindowLevelFocusChange(const QFocusEvent *event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+} // namespace
+
 void CButton::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    if (FFormFocused && WindowLevelFocusChange(event))
+        return; // back in a window where this button kept the focus
+    FFormFocused = true;
     plat::Guard([&] {
         if (OnEnter)
             OnEnter(this);
@@ -526,6 +540,9 @@ void CButton::focusInEvent(QFocusEvent *event)
 void CButton::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    if (WindowLevelFocusChange(event))
+        return;
+    FFormFocused = false;
     plat::Guard([&] {
         if (OnExit)
             OnExit(this);

@@ -248,6 +248,7 @@ private:
     bool FPrepared = false;     // paint preparation already done for the pending repaint
     bool FInPaintEvent = false; // no nested repaint from inside a paint
     bool FPressing = false;     // the press animation holds the UI thread
+    bool FFormFocused = false;  // the focused control of its window, whether or not the window is active
 };
 
 } // namespace lumo

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -92,6 +93,53 @@ TEST_F(ButtonInput, FocusChangesStateWithoutNotifying)
     edit->setFocus();
     EXPECT_EQ(button->State(), mbsLeave);
     EXPECT_TRUE(notified.empty());
+}
+
+TEST_F(ButtonInput, FocusFollowsTheWindowNotItsActivation)
+{
+    int enters = 0, exits = 0;
+    button->OnEnter = [&](CButton *) { ++enters; };
+    button->OnExit = [&](CButton *) { ++exits; };
+    const struct {
+        Qt::FocusReason reason;
+        bool exitsAndEnters;
+    } cases[] = {
+        {Qt::ActiveWindowFocusReason, false}, // another window came to the front and left again
+        {Qt::PopupFocusReason, false},        // a pop-up menu opened and closed
+        {Qt::TabFocusReason, true},
+        {Qt::MouseFocusReason, true},
+        {Qt::OtherFocusReason, true},
+    };
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.reason));
+        enters = exits = 0;
+        button->SetState(mbsLeave); // the pointer is elsewhere
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(button, &out);
+        EXPECT_EQ(exits, c.exitsAndEnters ? 1 : 0);
+        QFocusEvent in(QEvent::FocusIn, c.reason);
+        QApplication::sendEvent(button, &in);
+        EXPECT_EQ(enters, c.exitsAndEnters ? 1 : 0);
+        EXPECT_EQ(button->State(), c.exitsAndEnters ? mbsEnter : mbsLeave);
+    }
+    EXPECT_TRUE(notified.empty());
+}
+
+TEST_F(ButtonInput, SwitchingWindowsLeavesTheFocusedButtonsLookAlone)
+{
+    button->setFocus();
+    button->SetState(mbsLeave); // the pointer moved away after the click
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(button->State(), mbsLeave);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(button->State(), mbsLeave); // not lit up as if hovered
 }
 
 TEST_F(ButtonInput, EnterTypedWhileFocusedNotifiesOnceAndClicks)
