@@ -282,6 +282,24 @@ TEST_F(ViewerTest, NotFoundOnReloadCountsAsFailedFetches)
     ASSERT_NE(Shown(), nullptr) << "the picture on show stays";
 }
 
+TEST_F(ViewerTest, ReloadWithMultiViewCheckedOnlyRepaintsTheGrid)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(5, 5));
+    ServeEveryPage("img/a.png");
+    TForm1 &w = Open();
+    w.itemhistory->addItem("abc123");
+    currentid = "abc123";
+    w.MultiView->setChecked(true);
+    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(service->TotalHits(), 0) << "no page is fetched";
+    EXPECT_FALSE(w.Loader().Busy());
+    EXPECT_TRUE(w.BtGen->isEnabled());
+    EXPECT_EQ(w.TipIn->text(), kTipStart);
+    EXPECT_EQ(w.ImgColect.Count(), 1);
+    EXPECT_EQ(History(), QStringList{"abc123"});
+}
+
 TEST_F(ViewerTest, ReloadDuringASlowLoadShowsTheReloadedPicture)
 {
     service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(30, 30), "image/png").Delay(3000));
