@@ -466,9 +466,12 @@ void CButton::mouseMoveEvent(QMouseEvent *event)
 namespace {
 
 // The character a key press types, as the original's key-press event sees it
-// (Enter is #13, Ctrl+Enter #10); a null character when it types none.
+// (Enter is #13, Ctrl+Enter #10); a null character when it types none. With Alt
+// held a key is a menu/system key and types nothing.
 QChar TypedCharacter(const QKeyEvent *event)
 {
+    if (event->modifiers() & Qt::AltModifier)
+        return {};
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return (event->modifiers() & Qt::ControlModifier) ? QChar(10) : QChar(13);
     return event->text().isEmpty() ? QChar() : event->text().front();

@@ -152,6 +152,30 @@ TEST_F(ButtonInput, EnterTypedWhileFocusedNotifiesOnceAndClicks)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonInput, EnterClicksTheFocusedButtonOnlyAsATypedCharacter)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool clicks;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, true},
+        {Qt::Key_Return, Qt::ControlModifier, false}, // types a line feed, not Enter
+        {Qt::Key_Return, Qt::AltModifier, false},     // a system key: types nothing
+    };
+    button->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.modifiers));
+        clicks = 0;
+        notified.clear();
+        QTest::keyClick(button, c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        EXPECT_EQ(notified.size(), c.clicks ? 1u : 0u);
+    }
+}
+
 TEST_F(ButtonInput, KeyPressHandlerCanSwallowEnter)
 {
     button->OnKeyPress = [](CButton *, QChar &key) { key = QChar(); };
