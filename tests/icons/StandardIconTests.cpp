@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 
@@ -154,6 +155,38 @@ TEST_F(IconAt40, WarningTriangleWithFourPixelBorderAndMark)
     ASSERT_FALSE(mark.isEmpty());
     EXPECT_NEAR(mark.center().x(), 19.5, 1.5);
     EXPECT_NEAR(mark.center().y(), 23.5, 3.0); // around Trunc(40 / 1.7) = 23
+}
+
+// The ink height of a glyph in bold "Segoe UI" of the given size, as the icon draws it.
+int GlyphInkHeight(const QString &glyph, int points)
+{
+    plat::TFont font;
+    font.Name = QStringLiteral("Segoe UI");
+    font.Bold = true;
+    font.SetSize(points);
+    return QFontMetrics(font.ToQFont()).tightBoundingRect(glyph).height();
+}
+
+// At 40 x 40 the "?" and "i" are drawn at 22 points, the "!" at 16.
+TEST_F(IconAt40, GlyphSizes)
+{
+    struct Case {
+        LumoIconType icon;
+        const char *glyph;
+        TColor ink;
+        int points;
+    };
+    for (const Case c : {Case{ciconQuestion, "?", plat::clWhite, 22}, Case{ciconInformation, "i", plat::clWhite, 22},
+                         Case{ciconWarning, "!", plat::clBlack, 16}}) {
+        SCOPED_TRACE(c.glyph);
+        icon.SetIcon(c.icon);
+        QImage image = Render(icon);
+        // Only the glyph: for the warning, the part inside the triangle's outline.
+        const QRect area = c.icon == ciconWarning ? QRect(16, 14, 8, 22) : QRect(0, 0, 40, 40);
+        const QRect ink = BoundsOf(image.copy(area), c.ink);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.height(), GlyphInkHeight(QString::fromLatin1(c.glyph), c.points), 1);
+    }
 }
 
 TEST(StandardIconStar, PentagonCornersFromTopPointAndSide)
