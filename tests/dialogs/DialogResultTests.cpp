@@ -7,6 +7,7 @@
 
 #include "controls/dialogs/Lumo.Dialogs.h"
 #include "tests/dialogs/DialogProbe.h"
+#include "lib/Lumo.ColorUtils.h"
 #include "platform/StyleManager.h"
 #include "tests/support/ModalAnswerer.h"
 
@@ -169,18 +170,19 @@ TEST(MessageDialogRoutine, WindowColourAndContrastText)
 
 // clWindow: the text colour is chosen against the system window colour (white, so
 // black), then the window takes the style's button face and the text is corrected
-// against that: kept on the light face, lightened by 150 on the dark one (0x2B2B2B).
+// against that: kept on the light face, lightened by 150 on the dark one.
 TEST(MessageDialogRoutine, WindowColourClWindowFollowsTheStyle)
 {
     struct Case {
         QString style;
-        TColor window;
         TColor text;
     };
-    for (const Case &c : {Case{TStyleManager::kWindows, clBtnFace, clBlack},
-                         Case{TStyleManager::kWindows10Dark, 0x2B2B2B, 0x969696}}) {
+    for (const Case &c : {Case{TStyleManager::kWindows, clBlack}, Case{TStyleManager::kWindows10Dark, 0x969696}}) {
         SCOPED_TRACE(c.style.toStdString());
         ASSERT_TRUE(TStyleManager::TrySetStyle(c.style));
+        const TColor face = TStyleManager::StyleColor(clBtnFace);
+        // Black text is too close to a dark face and far enough from a light one.
+        ASSERT_EQ(ColorLuminance(face, 255) <= 75, c.text != clBlack);
         ModalAnswerer answerer;
         TColor formColor = 0, textColor = 0;
         answerer.Then([&](QWidget *modal) {
@@ -191,7 +193,7 @@ TEST(MessageDialogRoutine, WindowColourClWindowFollowsTheStyle)
         });
         MessageDialog(QStringLiteral("Style"), QStringLiteral("Text on the window colour"), ctInformation, {mbOK},
                       clWindow, true, -1, false);
-        EXPECT_EQ(formColor, c.window);
+        EXPECT_EQ(formColor, face);
         EXPECT_EQ(textColor, c.text);
     }
     TStyleManager::TrySetStyle(TStyleManager::kWindows);
