@@ -39,6 +39,52 @@ TEST_F(ViewerTest, FirstStartShowsTheStartStateAndCreatesTheEmptyDataFolder)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// The captions, hints and fonts of the buttons as the window starts.
+TEST_F(ViewerTest, ButtonsStartWithTheirCaptionsHintsAndFonts)
+{
+    TForm1 &w = Open();
+    const struct {
+        lumo::CButton *button;
+        QString text;
+        QString hint;
+        QString font;
+        int height;
+        bool bold;
+    } cases[] = {
+        {w.BtGen, "Generate new image", "", "Segoe UI Semibold", -16, false},
+        {w.BtClear, "Clear Image", "", "Segoe UI Semibold", -16, false},
+        {w.BtSave, "Save", "", "Segoe UI Semibold", -16, false},
+        {w.BtReload, "Reload", "Reload Image", "Segoe UI Semibold", -16, false},
+        {w.BtExit, "Exit", "", "Segoe UI Semibold", -16, false},
+        {w.BtHistory, "History", "", "Segoe UI Semibold", -16, false},
+        {w.BtFavorites, "Favorites", "", "Segoe UI Semibold", -16, false},
+        {w.FavBT, QString::fromUtf16(u"\U0001F31F"), "Add to favorites", "Segoe UI Semibold", -21, false},
+        {w.BtTheme, QString::fromUtf16(u"\u263D\uFE0E"), "Toggle dark theme", "Segoe UI Semibold", -21, true},
+        {w.Back, "", "Previous", "Segoe UI Semibold", -16, false},
+        {w.Next, "", "Next", "Segoe UI Semibold", -16, false},
+        {w.BtWeb, QString::fromUtf16(u"\U0001F310"), "Open image in browser", "Segoe UI Semibold", -16, false},
+        {w.BtCopy, QString(QChar(0xE8C8)), "Copy Url", "Segoe Fluent Icons", -16, false},
+        {w.BtSettings, QString(QChar(0xE713)), "Settings", "Segoe Fluent Icons", -16, false},
+        {w.BtAbout, "About", "", "Segoe UI Semibold", -16, false},
+        {w.CloseHist, "X", "", "Segoe UI Semibold", -16, false},
+        {w.CButton1, "Start Slideshow", "", "Segoe UI Semibold", -16, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.hint.toStdString());
+        EXPECT_EQ(c.button->Text(), c.text);
+        EXPECT_EQ(c.button->toolTip(), c.hint);
+        EXPECT_EQ(c.button->Font().Name, c.font);
+        EXPECT_EQ(c.button->Font().Height, c.height);
+        EXPECT_EQ(c.button->Font().Bold, c.bold);
+    }
+    // The star and the moon are yellow until their first recolouring, orange when pressed.
+    for (lumo::CButton *star : {w.FavBT, w.BtTheme}) {
+        EXPECT_EQ(star->TextColors()->Leave(), 0x00FFFF);
+        EXPECT_EQ(star->TextColors()->Enter(), 0x00FFFF);
+        EXPECT_EQ(star->TextColors()->Down(), 0x4080FF);
+    }
+}
+
 TEST_F(ViewerTest, GenerateShowsThePictureAndRecordsTheCode)
 {
     service->RoutePicture("img/a.png", testsvc::PngBytes(40, 30, 0xFF0000));
