@@ -14,6 +14,7 @@
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/StyleManager.h"
 #include "platform/Exceptions.h"
+#include "platform/Timers.h"
 
 namespace lumo {
 
@@ -50,7 +51,7 @@ CButton::CButton(QWidget *AOwner) : QWidget(AOwner)
     FGradientSet = std::make_shared<CButtonGradientSet>(this);
     FFontAutoSize = std::make_shared<CButtonFontAutoSize>(this);
     FColors = std::make_shared<CButtonColors>(this);
-    FadeAnim.setInterval(1);
+    FadeAnim.setInterval(plat::TimerInterval(1)); // 1 ms asked: the minimum period in practice
     FadeAnim.setSingleShot(false);
     connect(&FadeAnim, &QTimer::timeout, this, [this] {
         plat::Guard([&] {
