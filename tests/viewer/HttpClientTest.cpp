@@ -142,3 +142,21 @@ TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A server that accepts the request but sends nothing must not hold the caller:
+// the low-speed abort ends both calls with a failure.
+TEST_F(HttpClientTest, AStalledServerEndsTheCallWithAFailure)
+{
+    plat::THttpLimits limits;
+    limits.LowSpeedTimeSeconds = 1;
+    plat::THttpClient impatient(service->CaFile(), limits);
+    service->Route("stalled", testsvc::Reply(200, "late").Delay(4000));
+    EXPECT_THROW(impatient.Get(Url("stalled")), plat::EHttpError);
+    const QString file = dir.filePath("stalled.png");
+    EXPECT_FALSE(impatient.DownloadToFile(Url("stalled"), file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
