@@ -127,28 +127,41 @@ void THttpClient::Configure(Handle &handle) const
         curl_easy_setopt(curl, CURLOPT_USERAGENT, Request.UserAgent.toUtf8().constData());
 }
 
+THttpClient::Outcome THttpClient::Transfer(const QString &url, Writer writer, void *target,
+                                           const std::atomic<bool> *cancel)
+{
+    auto handle = Borrow();
+    Configure(*handle);
+    const HeaderList headers(Request);
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(handle->curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(handle->curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle->curl, CURLOPT_WRITEFUNCTION, writer);
+    curl_easy_setopt(handle->curl, CURLOPT_WRITEDATA, target);
+    if (cancel != nullptr) {
+        curl_easy_setopt(handle->curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle->curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(handle->curl, CURLOPT_XFERINFODATA, cancel);
+    }
+    Outcome outcome;
+    const CURLcode result = curl_easy_perform(handle->curl);
+    outcome.Code = static_cast<int>(result);
+    curl_easy_getinfo(handle->curl, CURLINFO_RESPONSE_CODE, &outcome.Status);
+    outcome.Error = QString::fromUtf8(handle->error[0] != '\0' ? handle->error : curl_easy_strerror(result));
+    GiveBack(std::move(handle));
+    return outcome;
+}
+
 QString THttpClient::Get(const QString &url)
 {
     if (!IsWebAddress(url))
         throw EHttpError(0, QStringLiteral("Not a web address: %1").arg(url));
-    auto handle = Borrow();
-    Configure(*handle);
-    const HeaderList headers(Request);
     std::string body;
-    const QByteArray address = url.toUtf8();
-    curl_easy_setopt(handle->curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle->curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle->curl, CURLOPT_WRITEFUNCTION, AppendToString);
-    curl_easy_setopt(handle->curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(handle->curl);
-    long status = 0;
-    curl_easy_getinfo(handle->curl, CURLINFO_RESPONSE_CODE, &status);
-    const QString error = QString::fromUtf8(handle->error[0] != '\0' ? handle->error : curl_easy_strerror(result));
-    GiveBack(std::move(handle));
-    if (result != CURLE_OK)
-        throw EHttpError(static_cast<int>(status), error);
-    if (status >= 400)
-        throw EHttpError(static_cast<int>(status), QStringLiteral("HTTP/1.1 %1").arg(status));
+    const Outcome outcome = Transfer(url, AppendToString, &body, nullptr);
+    if (outcome.Code != CURLE_OK)
+        throw EHttpError(static_cast<int>(outcome.Status), outcome.Error);
+    if (outcome.Status >= 400)
+        throw EHttpError(static_cast<int>(outcome.Status), QStringLiteral("HTTP/1.1 %1").arg(outcome.Status));
     return QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
 }
 
@@ -159,22 +172,8 @@ bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, co
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    auto handle = Borrow();
-    Configure(*handle);
-    const HeaderList headers(Request);
-    const QByteArray address = url.toUtf8();
-    curl_easy_setopt(handle->curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle->curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle->curl, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(handle->curl, CURLOPT_WRITEDATA, &file);
-    curl_easy_setopt(handle->curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle->curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-    curl_easy_setopt(handle->curl, CURLOPT_XFERINFODATA, cancel);
-    const CURLcode result = curl_easy_perform(handle->curl);
-    long status = 0;
-    curl_easy_getinfo(handle->curl, CURLINFO_RESPONSE_CODE, &status);
-    GiveBack(std::move(handle));
-    if (result != CURLE_OK || status >= 400 || (cancel != nullptr && cancel->load())) {
+    const Outcome outcome = Transfer(url, WriteToFile, &file, cancel);
+    if (outcome.Code != CURLE_OK || outcome.Status >= 400 || (cancel != nullptr && cancel->load())) {
         file.cancelWriting();
         return false;
     }

@@ -65,9 +65,20 @@ public:
 
 private:
     struct Handle;
+    // What one transfer ended with: libcurl's result code, the HTTP status (0 when no
+    // answer came) and a readable error.
+    struct Outcome {
+        int Code = 0;
+        long Status = 0;
+        QString Error;
+    };
+    using Writer = size_t (*)(char *data, size_t size, size_t count, void *target);
+
     std::unique_ptr<Handle> Borrow();
     void GiveBack(std::unique_ptr<Handle> handle);
     void Configure(Handle &handle) const;
+    // Runs one transfer of url on a pooled handle, the body going to writer(target).
+    Outcome Transfer(const QString &url, Writer writer, void *target, const std::atomic<bool> *cancel);
 
     QString extraCa_;
     THttpLimits limits_;
