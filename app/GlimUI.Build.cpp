@@ -47,18 +47,9 @@ const ButtonPlace kButtons[] = {
     {&TForm1::BtAbout, "BtAbout", 741, 344, 101, 40, Anchor::BottomRight, u"About", "", true},
 };
 
-plat::TFont MakeFont(const QString &name, int height, bool bold = false)
-{
-    plat::TFont font;
-    font.Name = name;
-    font.Height = height;
-    font.Bold = bold;
-    return font;
-}
-
 void SetLabelFont(QLabel *label, const QString &name, int height, bool bold = false)
 {
-    label->setFont(MakeFont(name, height, bold).ToQFont());
+    label->setFont(plat::TFont::Named(name, height, bold).ToQFont());
 }
 
 QPixmap SymbolPixmap(const QImage &symbol)
@@ -98,7 +89,7 @@ void TForm1::CreateControls()
     resize(kDesignWidth, kDesignHeight);
     // Minimum outer size 750 x 400, less a sizeable Windows frame (16 x 39).
     setMinimumSize(750 - 16, 400 - 39);
-    setFont(MakeFont(QStringLiteral("Segoe UI"), -11).ToQFont());
+    setFont(plat::TFont::Named(QStringLiteral("Segoe UI"), -11).ToQFont());
     // The window's colour, which buttons on it blend their outer corners into.
     setProperty("Color", plat::clBtnFace);
     CreateButtons();
@@ -109,7 +100,7 @@ void TForm1::CreateControls()
 
 void TForm1::CreateButtons()
 {
-    const plat::TFont captionFont = MakeFont(QStringLiteral("Segoe UI Semibold"), -16);
+    const plat::TFont captionFont = plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16);
     for (const ButtonPlace &place : kButtons) {
         lumo::CButton *button = MakeButton(this, QString::fromUtf16(place.text), captionFont);
         button->setObjectName(QString::fromLatin1(place.name));
@@ -118,13 +109,13 @@ void TForm1::CreateButtons()
         this->*place.field = button;
     }
     for (lumo::CButton *star : {FavBT, BtTheme}) {
-        star->SetFont(MakeFont(QStringLiteral("Segoe UI Semibold"), -21, star == BtTheme));
+        star->SetFont(plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -21, star == BtTheme));
         star->TextColors()->SetEnter(0x00FFFF);
         star->TextColors()->SetLeave(0x00FFFF);
         star->TextColors()->SetDown(0x4080FF);
     }
     for (lumo::CButton *glyph : {BtCopy, BtSettings})
-        glyph->SetFont(MakeFont(QStringLiteral("Segoe Fluent Icons"), -16));
+        glyph->SetFont(plat::TFont::Named(QStringLiteral("Segoe Fluent Icons"), -16));
     Back->SetShowCaption(false);
     Next->SetShowCaption(false);
     Back->SetButtonIcon(lumo::cicBack);
@@ -156,7 +147,7 @@ QFrame *TForm1::CreateSidePanel(QLabel *&title, const QString &titleText, QLabel
     subtitle = new QLabel(subtitleText, panel);
     SetLabelFont(subtitle, QStringLiteral("Segoe UI"), -11);
     subtitle->setGeometry(16, 44, 190, 18);
-    closeButton = MakeButton(panel, QStringLiteral("X"), MakeFont(QStringLiteral("Segoe UI Semibold"), -16));
+    closeButton = MakeButton(panel, QStringLiteral("X"), plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16));
     closeButton->setGeometry(185, 16, 24, 24);
     panel->OnResize = [closeButton](glim::TResizeHost *host) {
         closeButton->move(host->width() - (kPanelWidth - 185), 16);
@@ -175,10 +166,10 @@ void TForm1::CreatePicturePanel()
     Hist = CreateSidePanel(Label1, QStringLiteral("History"), Label2, QStringLiteral("Here are your recent images"),
                            CloseHist);
     itemhistory = new QListWidget(Hist);
-    itemhistory->setFont(MakeFont(QStringLiteral("Mul"), -16).ToQFont());
+    itemhistory->setFont(plat::TFont::Named(QStringLiteral("Mul"), -16).ToQFont());
     Favs = CreateSidePanel(Label3, QStringLiteral("Favorites"), Label4, QStringLiteral("Your favorite pictures"), ClosFav);
     favlist = new QListWidget(Favs);
-    favlist->setFont(MakeFont(QStringLiteral("Tahoma"), -16).ToQFont());
+    favlist->setFont(plat::TFont::Named(QStringLiteral("Tahoma"), -16).ToQFont());
     Settings = CreateSidePanel(Label5, QStringLiteral("Settings"), Label6, QStringLiteral("Program settings"), CloseSet);
     GenNewOnError = new QCheckBox(QStringLiteral("Generate new on error"), Settings);
     GenNewOnError->setGeometry(20, 75, 181, 17);
@@ -186,7 +177,7 @@ void TForm1::CreatePicturePanel()
     SkipSeen->setGeometry(20, 98, 181, 17);
     MultiView = new QCheckBox(QStringLiteral("Multi-View"), Settings);
     MultiView->setGeometry(20, 121, 181, 17);
-    CButton1 = MakeButton(Settings, QStringLiteral("Start Slideshow"), MakeFont(QStringLiteral("Segoe UI Semibold"), -16));
+    CButton1 = MakeButton(Settings, QStringLiteral("Start Slideshow"), plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16));
     CButton1->setGeometry(20, 148, 181, 32);
     CloseHist->OnClick = [this](lumo::CButton *) { CloseHistClick(); };
     ClosFav->OnClick = [this](lumo::CButton *) { ClosFavClick(); };

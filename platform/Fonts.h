@@ -39,6 +39,16 @@ struct TFont {
     bool Underline = false;
     bool StrikeOut = false;
 
+    // A font of that Windows name and height (pixels, negative: character height).
+    static TFont Named(const QString &name, int height, bool bold = false)
+    {
+        TFont font;
+        font.Name = name;
+        font.Height = height;
+        font.Bold = bold;
+        return font;
+    }
+
     int Size() const { return FontHeightToSize(Height); }
     void SetSize(int points) { Height = FontSizeToHeight(points); }
 

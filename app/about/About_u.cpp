@@ -15,13 +15,7 @@ static void InitAboutResources() { Q_INIT_RESOURCE(about); }
 
 namespace {
 
-plat::TFont TahomaOfHeight(int pixels)
-{
-    plat::TFont font;
-    font.Name = QStringLiteral("Tahoma");
-    font.Height = -pixels;
-    return font;
-}
+plat::TFont TahomaOfHeight(int pixels) { return plat::TFont::Named(QStringLiteral("Tahoma"), -pixels); }
 
 } // namespace
 
