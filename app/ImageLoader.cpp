@@ -33,6 +33,7 @@ TLoadResult Decode(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kDecodeLimitMB);
     TLoadResult result;
     result.Picture = reader.read();
     result.Outcome = result.Picture.isNull() ? TLoadOutcome::Invalid : TLoadOutcome::Shown;
@@ -71,7 +72,6 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
 TImageLoader::TImageLoader(QString tempstore, Completion complete, QObject *parent)
     : QObject(parent), tempstore_(std::move(tempstore)), complete_(std::move(complete))
 {
-    QImageReader::setAllocationLimit(kDecodeLimitMB);
     pool_.setMaxThreadCount(1);
 }
 
