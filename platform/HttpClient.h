@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,8 +17,9 @@
 
 namespace plat {
 
-// A failed page fetch: no connection, a TLS failure, a time-out or an HTTP error
-// status. StatusCode is the HTTP status (0 when no answer came).
+// A failed transfer: no connection, a TLS failure, a time-out, a size cap, a
+// cancel or an HTTP error status. StatusCode is the HTTP status (0 when no answer
+// came).
 class EHttpError : public Exception {
 public:
     EHttpError(int statusCode, QString message) : Exception(std::move(message)), status_(statusCode) {}
@@ -27,41 +29,62 @@ private:
     int status_;
 };
 
+// The libcurl found at run time refused an option that the transfer's safety
+// rests on (allowed protocols, redirects, TLS checks). Not an EHttpError: it must
+// never pass for an ordinary network failure.
+class EHttpSetupError : public Exception {
+    using Exception::Exception;
+};
+
 // The request header values sent with every request.
 struct THttpRequest {
     QString AcceptLanguage;
     QString UserAgent;
 };
 
-// Limits that keep a dead or stalled server from holding a thread for ever.
+// Limits that keep a dead, stalled or endless server from holding a thread for
+// ever or filling the disk. A slow but real connection passes them: the floor
+// only trips below 1 KB/s kept up for 15 s.
 struct THttpLimits {
-    long ConnectTimeoutSeconds = 15;  // TCP and TLS handshake
-    long LowSpeedLimitBytes = 1;      // abort when slower than this ...
-    long LowSpeedTimeSeconds = 30;    // ... for this long
-    long MaxRedirects = 5;            // followed to http/https addresses only
+    long ConnectTimeoutSeconds = 15;   // TCP and TLS handshake
+    long LowSpeedLimitBytes = 1024;    // abort when slower than this many bytes a second ...
+    long LowSpeedTimeSeconds = 15;     // ... for this long
+    long PageTimeoutSeconds = 60;      // the whole of a Get
+    long DownloadTimeoutSeconds = 300; // the whole of a DownloadToFile
+    int64_t MaxPageBytes = int64_t(16) << 20;      // a page is some 100 KB
+    int64_t MaxDownloadBytes = int64_t(256) << 20; // callers may pass their own cap
+    long MaxRedirects = 5;             // never from https to http
 };
 
 class THttpClient {
 public:
     // extraCaFile: a PEM bundle trusted besides the system store (empty: none).
+    // Raises EHttpSetupError when the libcurl in use refuses a safety option.
     explicit THttpClient(QString extraCaFile = QString(), THttpLimits limits = THttpLimits());
     ~THttpClient();
     THttpClient(const THttpClient &) = delete;
     THttpClient &operator=(const THttpClient &) = delete;
 
     THttpRequest Request;
+    const THttpLimits &Limits() const { return limits_; }
 
     // GET of an http/https address; the body decoded as UTF-8. Raises EHttpError
-    // on any failure, including an HTTP status of 400 or more.
-    QString Get(const QString &url);
+    // on any failure, including an HTTP status of 400 or more, an exceeded limit and
+    // a cancel; cancel (optional) aborts the transfer when set.
+    QString Get(const QString &url, const std::atomic<bool> *cancel = nullptr);
 
     // Downloads an http/https address into fileName: the body is written under a
     // temporary name beside it and renamed on success, so a failed, refused
-    // (status 400 or more) or cancelled download leaves no file and an existing
-    // file of that name untouched. cancel (optional) aborts the transfer when set.
-    bool DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel = nullptr);
+    // (status 400 or more), oversized (more than maxBytes; 0: the client's
+    // MaxDownloadBytes) or cancelled download leaves no file and an existing file of
+    // that name untouched. cancel (optional) aborts the transfer when set.
+    bool DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel = nullptr,
+                        int64_t maxBytes = 0);
 
     static bool IsWebAddress(const QString &url);
+
+    // Where a transfer's body goes, with the cap on its size (used by the transfer only).
+    struct Sink;
 
 private:
     struct Handle;
@@ -72,13 +95,12 @@ private:
         long Status = 0;
         QString Error;
     };
-    using Writer = size_t (*)(char *data, size_t size, size_t count, void *target);
 
     std::unique_ptr<Handle> Borrow();
     void GiveBack(std::unique_ptr<Handle> handle);
-    void Configure(Handle &handle) const;
-    // Runs one transfer of url on a pooled handle, the body going to writer(target).
-    Outcome Transfer(const QString &url, Writer writer, void *target, const std::atomic<bool> *cancel);
+    void Configure(Handle &handle, const QString &url) const;
+    // Runs one transfer of url on a pooled handle, the body going to sink.
+    Outcome Transfer(const QString &url, Sink &sink, long timeoutSeconds, const std::atomic<bool> *cancel);
 
     QString extraCa_;
     THttpLimits limits_;

@@ -7,6 +7,11 @@
 #include <QImage>
 #include <QProcess>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace testsvc {
 
 namespace {
@@ -51,6 +56,31 @@ QByteArray PngBytes(int width, int height, unsigned rgb)
     return PictureBytes("PNG", width, height, rgb);
 }
 
+SilentServer::SilentServer()
+{
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // The kernel completes the TCP handshakes of the backlog; nobody ever accepts.
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(socket_, 16) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+}
+
+SilentServer::~SilentServer()
+{
+    if (socket_ >= 0)
+        ::close(socket_);
+}
+
+QString SilentServer::BaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1/").arg(port_);
+}
+
 TestHttpsService::TestHttpsService(int port)
 {
     // Clients honour proxy variables; the loopback service is reached directly.
@@ -69,18 +99,7 @@ TestHttpsService::TestHttpsService(int port)
     // reuse connections within one test, well inside a second.
     server_->set_keep_alive_timeout(1);
     server_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
-        {
-            std::lock_guard<std::mutex> lock(lock_);
-            for (const char *name : {"Accept-Language", "User-Agent"})
-                lastHeaders_[name] = QByteArray::fromStdString(request.get_header_value(name));
-        }
-        const Reply reply = Answer(QString::fromStdString(request.matches[1].str()));
-        if (reply.DelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
-        response.status = reply.Status;
-        if (!reply.Location.isEmpty())
-            response.set_header("Location", reply.Location.toStdString());
-        response.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
+        Serve(request, response);
     });
     port_ = port > 0 ? (server_->bind_to_port("127.0.0.1", port) ? port : 0) : server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
@@ -88,16 +107,61 @@ TestHttpsService::TestHttpsService(int port)
         return;
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running())
+    plain_ = std::make_unique<httplib::Server>();
+    plain_->set_keep_alive_timeout(1);
+    plain_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
+        Serve(request, response);
+    });
+    plainPort_ = plain_->bind_to_any_port("127.0.0.1");
+    if (plainPort_ > 0)
+        plainThread_ = std::thread([this] { plain_->listen_after_bind(); });
+    while (!server_->is_running() || (plainPort_ > 0 && !plain_->is_running()))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpsService::~TestHttpsService()
 {
-    if (server_)
-        server_->stop();
-    if (thread_.joinable())
-        thread_.join();
+    stopping_ = true;
+    for (httplib::Server *server : {static_cast<httplib::Server *>(server_.get()), plain_.get()})
+        if (server != nullptr)
+            server->stop();
+    for (std::thread *thread : {&thread_, &plainThread_})
+        if (thread->joinable())
+            thread->join();
+}
+
+void TestHttpsService::Serve(const httplib::Request &request, httplib::Response &response)
+{
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        for (const char *name : {"Accept-Language", "User-Agent"})
+            lastHeaders_[name] = QByteArray::fromStdString(request.get_header_value(name));
+    }
+    const Reply reply = Answer(QString::fromStdString(request.matches[1].str()));
+    if (reply.DelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
+    response.status = reply.Status;
+    if (!reply.Location.isEmpty())
+        response.set_header("Location", reply.Location.toStdString());
+    if (reply.ChunkBytes <= 0) {
+        response.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
+        return;
+    }
+    QByteArray chunk = reply.Body.isEmpty() ? QByteArray(1, 'x') : reply.Body;
+    while (chunk.size() < reply.ChunkBytes)
+        chunk += chunk;
+    chunk.truncate(reply.ChunkBytes);
+    response.set_chunked_content_provider(
+        reply.ContentType.toStdString(), [this, chunk, reply](size_t sent, httplib::DataSink &sink) {
+            if (reply.StreamBytes >= 0 && static_cast<qint64>(sent) >= reply.StreamBytes) {
+                sink.done();
+                return true;
+            }
+            // Waits in short steps, so a stopping service never waits for a slow stream.
+            for (int waited = 0; waited < reply.ChunkIntervalMs && !stopping_; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return !stopping_ && sink.write(chunk.constData(), static_cast<size_t>(chunk.size()));
+        });
 }
 
 // A throw-away certificate authority and a server certificate for 127.0.0.1.
@@ -121,6 +185,11 @@ bool TestHttpsService::MakeCertificates()
 QString TestHttpsService::BaseUrl() const
 {
     return QStringLiteral("https://127.0.0.1:%1/").arg(port_);
+}
+
+QString TestHttpsService::PlainBaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(plainPort_);
 }
 
 QString TestHttpsService::CaFile() const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,10 @@
 #include <thread>
 
 namespace httplib {
+class Server;
 class SSLServer;
+struct Request;
+struct Response;
 }
 
 namespace testsvc {
@@ -28,6 +32,16 @@ struct Reply {
     Reply &Delay(int ms) { DelayMs = ms; return *this; }
     Reply &FailFirstTimes(int times) { FailFirst = times; return *this; }
     Reply &RedirectTo(QByteArray location) { Location = std::move(location); return *this; }
+    // Sends the body as a stream of chunks of chunkBytes bytes (the body repeated),
+    // one every intervalMs, until totalBytes went out (-1: without end) or the
+    // client leaves: a trickling page, an endless picture.
+    Reply &Stream(int chunkBytes, int intervalMs, qint64 totalBytes = -1)
+    {
+        ChunkBytes = chunkBytes;
+        ChunkIntervalMs = intervalMs;
+        StreamBytes = totalBytes;
+        return *this;
+    }
 
     int Status;
     QByteArray Body;
@@ -35,6 +49,9 @@ struct Reply {
     int DelayMs = 0;     // wait before answering (a slow service)
     int FailFirst = 0;   // answer 500 this many times, then the reply above
     QByteArray Location; // a redirect target, sent when set
+    int ChunkBytes = 0;  // > 0: streamed (see Stream)
+    int ChunkIntervalMs = 0;
+    qint64 StreamBytes = -1;
 };
 
 // The start and end markers of a picture page.
@@ -43,6 +60,21 @@ QByteArray PageFor(const QString &pictureAddress);
 QByteArray PngBytes(int width, int height, unsigned rgb = 0x3366CC);
 // Any picture format Qt writes ("JPG", "BMP", "GIF" ...).
 QByteArray PictureBytes(const char *format, int width, int height, unsigned rgb = 0x3366CC);
+
+// A TCP port on 127.0.0.1 that takes connections and never says a word (not even
+// the TLS handshake): a server that accepts and never answers.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+    QString BaseUrl() const; // "https://127.0.0.1:<port>/"
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
 
 class TestHttpsService {
 public:
@@ -54,6 +86,7 @@ public:
 
     bool Running() const { return port_ > 0; }
     QString BaseUrl() const;          // "https://127.0.0.1:<port>/"
+    QString PlainBaseUrl() const;     // the same routes over plain http
     QString CaFile() const;           // PEM of the run's certificate authority
     int Port() const { return port_; }
 
@@ -70,12 +103,17 @@ public:
 
 private:
     Reply Answer(const QString &path);
+    void Serve(const httplib::Request &request, httplib::Response &response);
     bool MakeCertificates();
 
     QTemporaryDir dir_;
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = 0;
+    std::unique_ptr<httplib::Server> plain_;
+    std::thread plainThread_;
+    int plainPort_ = 0;
+    std::atomic<bool> stopping_{false}; // ends the streams
     mutable std::mutex lock_;
     std::map<QString, Reply> routes_;
     std::map<QString, int> hits_;

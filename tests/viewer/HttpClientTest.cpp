@@ -1,9 +1,14 @@
 // The libcurl client against the loopback HTTPS test service.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/HttpClient.h"
@@ -86,6 +91,21 @@ TEST_F(HttpClientTest, FollowsRedirectsToWebAddressesOnly)
     EXPECT_LE(service->Hits("loop"), 6);
 }
 
+TEST_F(HttpClientTest, RedirectsNeverGoFromHttpsToHttp)
+{
+    service->Route("target", testsvc::Reply{200, "arrived"});
+    service->Route("down", testsvc::Reply(302, "", "text/plain").RedirectTo((service->PlainBaseUrl() + "target").toUtf8()));
+    EXPECT_THROW(client.Get(Url("down")), plat::EHttpError);
+    const QString file = dir.filePath("down.txt");
+    EXPECT_FALSE(client.DownloadToFile(Url("down"), file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(service->Hits("target"), 0) << "the plain address is never asked";
+
+    // Upwards is fine: an http address may lead to https.
+    service->Route("up", testsvc::Reply(302, "", "text/plain").RedirectTo(Url("target").toUtf8()));
+    EXPECT_EQ(client.Get(service->PlainBaseUrl() + "up"), "arrived");
+}
+
 TEST_F(HttpClientTest, DownloadWritesTheBodyIntoTheFile)
 {
     const QByteArray png = testsvc::PngBytes(20, 10);
@@ -111,18 +131,41 @@ TEST_F(HttpClientTest, FailedDownloadLeavesNoFileAndKeepsAnExistingOne)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
 }
 
-TEST_F(HttpClientTest, CancelledDownloadStopsAndLeavesNoFile)
+// A stream that would run for ever: only the cancel can end the call, and it must
+// do so promptly, mid-transfer.
+TEST_F(HttpClientTest, CancelEndsATransferMidStreamPromptly)
 {
-    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(4, 4), "image/png").Delay(3000));
-    std::atomic<bool> cancel{false};
-    std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        cancel = true;
-    });
-    const QString target = dir.filePath("slow.png");
-    EXPECT_FALSE(client.DownloadToFile(Url("img/slow.png"), target, &cancel));
-    canceller.join();
-    EXPECT_FALSE(QFile::exists(target));
+    service->Route("img/endless.png", testsvc::Reply(200, "0123456789", "image/png").Stream(4096, 20));
+    const QString target = dir.filePath("endless.png");
+    const std::function<bool(const std::atomic<bool> &)> calls[] = {
+        [&](const std::atomic<bool> &cancel) { return client.DownloadToFile(Url("img/endless.png"), target, &cancel); },
+        [&](const std::atomic<bool> &cancel) {
+            try {
+                client.Get(Url("img/endless.png"), &cancel);
+                return true;
+            } catch (const plat::EHttpError &) {
+                return false;
+            }
+        },
+    };
+    for (const auto &call : calls) {
+        service->Clear();
+        service->Route("img/endless.png", testsvc::Reply(200, "0123456789", "image/png").Stream(4096, 20));
+        std::atomic<bool> cancel{false};
+        QElapsedTimer sinceCancel;
+        std::thread canceller([&] {
+            while (service->Hits("img/endless.png") == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // some of the body is on its way
+            sinceCancel.start();
+            cancel = true;
+        });
+        EXPECT_FALSE(call(cancel));
+        const qint64 elapsed = sinceCancel.elapsed();
+        canceller.join();
+        EXPECT_LT(elapsed, 2000) << "the cancel must end the transfer, not its limits";
+        EXPECT_FALSE(QFile::exists(target));
+    }
 }
 
 TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)
@@ -139,6 +182,66 @@ TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)
         thread.join();
     EXPECT_EQ(succeeded.load(), 4);
     EXPECT_EQ(client.Get(Url("img/a.png")).isEmpty(), false);
+}
+
+// What a dead, stalled or endless server makes of each call, with limits short
+// enough for a test: every call fails within its limit and leaves no file.
+TEST_F(HttpClientTest, LimitsEndTransfersThatWouldHoldTheCallerForEver)
+{
+    const plat::THttpLimits limits{.ConnectTimeoutSeconds = 1,
+                                   .LowSpeedLimitBytes = 1024,
+                                   .LowSpeedTimeSeconds = 1,
+                                   .PageTimeoutSeconds = 3,
+                                   .DownloadTimeoutSeconds = 3,
+                                   .MaxPageBytes = 64 * 1024,
+                                   .MaxDownloadBytes = 256 * 1024};
+    plat::THttpClient limited(service->CaFile(), limits);
+    limited.Request = client.Request;
+    const testsvc::SilentServer silent;
+    struct Case {
+        const char *what;
+        QString url;
+        testsvc::Reply reply;
+        qint64 minMs, maxMs;
+    } const cases[] = {
+        // 10 bytes a second, for ever: the low-speed floor.
+        {"trickle", Url("slow"), testsvc::Reply(200, "<html>").Stream(2, 200), 900, 4000},
+        // 20 KB a second, for ever, inside both caps for 3 s: the overall limit.
+        {"steady", Url("steady"), testsvc::Reply(200, "<html>").Stream(2048, 100), 2900, 6000},
+        // As fast as it goes, for ever: the size caps.
+        {"endless", Url("endless"), testsvc::Reply(200, "<html>").Stream(32 * 1024, 0), 0, 3000},
+        // Takes the connection, never answers: the connect (and TLS handshake) limit.
+        {"silent", silent.BaseUrl() + "abc123", testsvc::Reply(), 900, 4000},
+    };
+    for (const Case &c : cases) {
+        const QString path = QUrl(c.url).path().mid(1);
+        service->Route(path, c.reply);
+        const QString file = dir.filePath("limited.png");
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THROW(limited.Get(c.url), plat::EHttpError) << c.what;
+        EXPECT_GE(timer.elapsed(), c.minMs) << c.what;
+        EXPECT_LT(timer.elapsed(), c.maxMs) << c.what;
+        timer.restart();
+        EXPECT_FALSE(limited.DownloadToFile(c.url, file)) << c.what;
+        EXPECT_GE(timer.elapsed(), c.minMs) << c.what;
+        EXPECT_LT(timer.elapsed(), c.maxMs) << c.what;
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.what << ": no file is left";
+    }
+}
+
+TEST_F(HttpClientTest, ADownloadKeepsToTheCallersSizeCap)
+{
+    service->RoutePicture("img/a.png", QByteArray(2000, 'p'));
+    const QString target = dir.filePath("a.png");
+    EXPECT_FALSE(client.DownloadToFile(Url("img/a.png"), target, nullptr, 1999));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(client.DownloadToFile(Url("img/a.png"), target, nullptr, 2000));
+    EXPECT_EQ(QFileInfo(target).size(), 2000);
+    // Streamed, the length is not announced: the cap is counted as the body comes.
+    service->Route("img/s.png", testsvc::Reply(200, "p", "image/png").Stream(500, 0, 2500));
+    EXPECT_FALSE(client.DownloadToFile(Url("img/s.png"), target, nullptr, 2000));
+    EXPECT_EQ(QFileInfo(target).size(), 2000) << "the earlier file stays untouched";
 }
 
 } // namespace
