@@ -40,7 +40,7 @@ using TControlStyle = uint32_t;
 // to within one step per channel.
 plat::TColor Blend(plat::TColor Color1, plat::TColor Color2, uint8_t A);
 
-class CButton : public QWidget {
+class CButton : public QWidget, public TOptionOwner {
     Q_OBJECT
 public:
     explicit CButton(QWidget *AOwner = nullptr);
@@ -147,7 +147,7 @@ public:
     void SetEnabled(bool v) { setEnabled(v); } // repaints through changeEvent
 
     // Methods.
-    void Paint();       // immediate synchronous repaint (nothing without a parent)
+    void Paint() override; // immediate synchronous repaint (nothing without a parent)
     void Invalidate();  // later repaint, global sync, Paint now, accent colours
     void SetFocus();
     void Click();

@@ -155,11 +155,10 @@ void CButton::ApplyKindSettings(CButtonPreset kind)
     FPen->SetWidth(s->penWidth);
     FFlatBT = s->flat;
     // Stored without the underline's own repaint: this runs inside a paint.
-    FUnderLine->FUnderLn = s->fluentUnderline;
-    if (s->fluentUnderline) {
-        FUnderLine->FUnderLnRound = true;
-        FUnderLine->FUnderThick = 6;
-    }
+    if (s->fluentUnderline)
+        FUnderLine->Store(true, true, 6);
+    else
+        FUnderLine->Store(false, FUnderLine->UnderLineRound(), FUnderLine->UnderLineThicknes());
     FAnimations->SetPressAnimation(s->press.has_value());
     if (s->press) {
         FAnimations->SetPAShrinkAmount(s->press->shrinkAmount);

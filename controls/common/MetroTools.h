@@ -7,6 +7,13 @@
 
 namespace lumo {
 
+// A control whose option objects repaint it: either revision of the button.
+class TOptionOwner {
+public:
+    virtual ~TOptionOwner() = default;
+    virtual void Paint() = 0;
+};
+
 class TMPersistent {
 public:
     explicit TMPersistent(QObject *AOwner = nullptr) : FOwner(AOwner) {}
@@ -20,5 +27,9 @@ public:
 private:
     QPointer<QObject> FOwner;
 };
+
+// Repaints the owner when it is a button; answers whether it was one. This is also
+// the rule for saving the owner-dependent settings with a window layout.
+bool PaintOwnerButton(const TMPersistent &option);
 
 } // namespace lumo
