@@ -95,6 +95,8 @@ void TForm1::CreateControls()
     CreateButtons();
     CreatePicturePanel();
     CreateTimersAndMenus();
+    ConnectListHandlers();
+    ApplyButtonDesign();
     LayOutWindow();
 }
 
@@ -130,6 +132,12 @@ void TForm1::CreateButtons()
     BtTheme->OnClick = [this](lumo::CButton *) { BtThemeClick(); };
     BtSettings->OnClick = [this](lumo::CButton *) { BtSettingsClick(); };
     BtAbout->OnClick = [this](lumo::CButton *) { BtAboutClick(); };
+    BtSave->OnClick = [this](lumo::CButton *) { BtSaveClick(); };
+    BtWeb->OnClick = [this](lumo::CButton *) { BtWebClick(); };
+    BtCopy->OnClick = [this](lumo::CButton *) { BtCopyClick(); };
+    FavBT->OnClick = [this](lumo::CButton *) { FavBTClick(); };
+    Back->OnClick = [this](lumo::CButton *) { BackClick(); };
+    Next->OnClick = [this](lumo::CButton *) { NextClick(); };
 }
 
 // A side panel with its title, subtitle and "X" button; a list box in it fills the
@@ -165,11 +173,13 @@ void TForm1::CreatePicturePanel()
     iholdaa = new glim::TResizeHost(hold);
     Hist = CreateSidePanel(Label1, QStringLiteral("History"), Label2, QStringLiteral("Here are your recent images"),
                            CloseHist);
-    itemhistory = new QListWidget(Hist);
+    itemhistory = new glim::TListBox(Hist);
     itemhistory->setFont(plat::TFont::Named(QStringLiteral("Mul"), -16).ToQFont());
+    itemhistory->SetItemHeight(18);
     Favs = CreateSidePanel(Label3, QStringLiteral("Favorites"), Label4, QStringLiteral("Your favorite pictures"), ClosFav);
-    favlist = new QListWidget(Favs);
+    favlist = new glim::TListBox(Favs);
     favlist->setFont(plat::TFont::Named(QStringLiteral("Tahoma"), -16).ToQFont());
+    favlist->SetItemHeight(19);
     Settings = CreateSidePanel(Label5, QStringLiteral("Settings"), Label6, QStringLiteral("Program settings"), CloseSet);
     GenNewOnError = new QCheckBox(QStringLiteral("Generate new on error"), Settings);
     GenNewOnError->setGeometry(20, 75, 181, 17);
@@ -179,6 +189,10 @@ void TForm1::CreatePicturePanel()
     MultiView->setGeometry(20, 121, 181, 17);
     CButton1 = MakeButton(Settings, QStringLiteral("Start Slideshow"), plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16));
     CButton1->setGeometry(20, 148, 181, 32);
+    CloseHist->setObjectName(QStringLiteral("CloseHist"));
+    ClosFav->setObjectName(QStringLiteral("ClosFav"));
+    CloseSet->setObjectName(QStringLiteral("CloseSet"));
+    CButton1->setObjectName(QStringLiteral("CButton1"));
     CloseHist->OnClick = [this](lumo::CButton *) { CloseHistClick(); };
     ClosFav->OnClick = [this](lumo::CButton *) { ClosFavClick(); };
     CloseSet->OnClick = [this](lumo::CButton *) { CloseSetClick(); };
@@ -291,6 +305,29 @@ void TForm1::CreateTimersAndMenus()
         connect(list, &QWidget::customContextMenuRequested, menu,
                 [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
     }
+}
+
+void TForm1::ConnectListHandlers()
+{
+    const auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { plat::Guard([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Delete1, &QAction::triggered, this, guarded(&TForm1::Delete1Click));
+    connect(CopyLink1, &QAction::triggered, this, guarded(&TForm1::CopyLink1Click));
+    connect(ClearHistory1, &QAction::triggered, this, guarded(&TForm1::ClearHistory1Click));
+    connect(MenuItem1, &QAction::triggered, this, guarded(&TForm1::Delete2Click));
+    connect(MenuItem2, &QAction::triggered, this, guarded(&TForm1::MenuItem2Click));
+    connect(MenuItem4, &QAction::triggered, this, guarded(&TForm1::MenuItem4Click));
+    for (glim::TListBox *list : {itemhistory, favlist}) {
+        list->OnDblClick = [this](glim::TListBox *sender) { itemhistoryDblClick(sender); };
+        list->OnKeyPress = [this](glim::TListBox *sender, QChar key) { itemhistoryKeyPress(sender, key); };
+    }
+    itemhistory->OnKeyUp = [this](glim::TListBox *sender, int key, Qt::KeyboardModifiers shift) {
+        itemhistoryKeyUp(sender, key, shift);
+    };
+    favlist->OnKeyUp = [this](glim::TListBox *sender, int key, Qt::KeyboardModifiers shift) {
+        favlistKeyUp(sender, key, shift);
+    };
 }
 
 // Keeps the buttons at their distance from the lower corners and the picture area

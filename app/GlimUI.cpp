@@ -7,6 +7,7 @@
 #include "app/Symbols.h"
 #include "app/about/About_u.h"
 #include "lib/Lumo.SysUtils.h"
+#include "platform/BlockingCall.h"
 #include "platform/StyleManager.h"
 
 TForm1 *Form1 = nullptr;
@@ -44,6 +45,7 @@ TForm1::TForm1(const TViewerSettings &settings, QWidget *parent) : QWidget(paren
     multiids.fill(QString());
     ImgColect.Add(QStringLiteral("Bell Gray"), glim::PlaceholderPicture());
     MultiCollect.Add(QStringLiteral("File Question"), glim::PlaceholderPicture());
+    InstallDesktopHooks();
     CreateControls();
     plat::Guard([this] { FormCreate(); });
 }
@@ -110,6 +112,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
+    // A fetch or download that holds the window ends quietly once the close is done.
+    plat::CancelBlockingCalls();
     StopLoading();
     DeleteTemporaryPictures();
     SaveSettings();
@@ -260,13 +264,6 @@ void TForm1::CheckIfFavorite()
     FavBT->TextColors()->SetEnter(star);
     FavBT->Invalidate();
     Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
-}
-
-// Hides the notification strip; the first tick after start only stops the timer.
-void TForm1::TimeOutNotifTimer()
-{
-    Notif->hide();
-    TimeOutNotif->stop();
 }
 
 void TForm1::Timer1Timer()

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <array>
@@ -56,7 +57,7 @@ public:
     QFrame *hold, *Hist, *Favs, *Settings;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
     lumo::CButton *CloseHist, *ClosFav, *CloseSet, *CButton1;
-    QListWidget *itemhistory, *favlist;
+    glim::TListBox *itemhistory, *favlist;
     QCheckBox *GenNewOnError, *SkipSeen, *MultiView;
     QWidget *iholdaa;
     glim::TPictureView *imgd;
@@ -112,6 +113,34 @@ public:
     void BtReloadClick();
     void LoadImage(const QString &id, bool gennewonerror);
 
+    // History and favorites.
+    void FavBTClick();
+    void BackClick();
+    void NextClick();
+    void itemhistoryDblClick(glim::TListBox *Sender);
+    void itemhistoryKeyPress(glim::TListBox *Sender, QChar Key);
+    void itemhistoryKeyUp(glim::TListBox *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void favlistKeyUp(glim::TListBox *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void Delete1Click();
+    void CopyLink1Click();
+    void ClearHistory1Click();
+    void Delete2Click();
+    void MenuItem2Click();
+    void MenuItem4Click();
+
+    // Saving, sharing and notices.
+    void CheckMultiView();
+    void BtSaveClick();
+    void BtWebClick();
+    void BtCopyClick();
+    void TextOutputCanv(const QString &title, const QString &messag);
+
+    // The save-file dialog: returns the chosen file name, empty when cancelled.
+    // Tests replace it.
+    std::function<QString(const QString &filter)> AskSaveFileName;
+    // Hands a picture address to the desktop's default handler. Tests replace it.
+    std::function<void(const QUrl &address)> OpenUrl;
+
     // Position of text in a list box, letter case ignored; -1 when absent.
     static int IndexOfText(const QListWidget *list, const QString &text);
     QStringList ListEntries(const QListWidget *list) const;
@@ -130,6 +159,9 @@ private:
     void CreateNotificationStrip();
     void CreateMultiView();
     void CreateTimersAndMenus();
+    void ConnectListHandlers();
+    void InstallDesktopHooks();
+    void ApplyButtonDesign();
     void LayOutWindow();
     void LayOutPictureArea();
     void CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result);
@@ -139,6 +171,8 @@ private:
     void StopLoading();
     void DeleteTemporaryPictures();
     int AskAfterFailedFetches();
+    void CopyPageLink(const QString &code) const;
+    bool DownloadPicture(const QString &address, const QString &target);
     void StopSlideshow();
 
     TViewerSettings settings_;

@@ -7,18 +7,38 @@
 
 namespace glim {
 
+namespace {
+
+bool LettersAndDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString PictureExtension(const QString &id)
 {
     const qsizetype stop = id.lastIndexOf(u'.');
     const QString extension = stop < 0 ? id.left(4) : id.mid(stop + 1, 4);
-    if (extension.isEmpty())
+    if (extension.isEmpty() || !LettersAndDigits(extension))
         return QString();
-    for (const QChar c : extension)
-        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
-            return QString();
     // Windows file names ignore case, so "a.PNG" and "a.png" share temp.png there and
     // the close deletes it; lower case keeps that here.
     return extension.toLower();
+}
+
+std::optional<QString> SavedPictureSuffix(const QString &address)
+{
+    const qsizetype stop = address.lastIndexOf(u'.');
+    if (stop < 0)
+        return QString();
+    const QString characters = address.mid(stop + 1, 3);
+    if (!LettersAndDigits(characters))
+        return std::nullopt;
+    return u'.' + characters;
 }
 
 int64_t FileSize(const QString &fileName)
@@ -62,7 +82,8 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
         record.nam = tempstore + extension;
         if (QFileInfo::exists(record.nam))
             QFile::remove(record.nam);
-        http.DownloadToFile(record.id, record.nam, cancel); // what counts is the file left behind
+        // What counts is the file left behind. A file too big to decode is not kept.
+        http.DownloadToFile(record.id, record.nam, cancel, int64_t(kDecodeLimitMB) << 20);
         return CheckDownload(record.nam);
     } catch (...) {
         return TLoadResult{TLoadOutcome::Invalid, {}};
@@ -125,7 +146,9 @@ void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
             if (!Current(record.generation))
                 return; // replaced or cancelled while waiting
             ++completed_;
+            ++completing_;
             complete_(record, result);
+            --completing_;
         },
         Qt::BlockingQueuedConnection);
 }
@@ -138,6 +161,10 @@ void TImageLoader::CancelAndWait()
         ++generation_;
         cancel_ = true;
     }
+    // Called from inside a completion (a close while its dialog is open), the worker
+    // waits for that very completion: it ends on its own once the completion returns.
+    if (completing_ > 0)
+        return;
     while (!pool_.waitForDone(5))
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -48,6 +48,11 @@ constexpr int kDecodeLimitMB = 256;
 // (no full stop: its first four characters), in lower case. Empty when they are not
 // all letters and digits, so no address can name a file outside the data folder.
 QString PictureExtension(const QString &id);
+// The suffix a saved picture gets: the address's last full stop and up to three
+// characters after it, letter case kept (".png"; ".jpeg" gives ".jpe"); empty when
+// the address has no full stop. Nothing when those characters are not all letters
+// and digits, so an address can never steer a saved file into another folder.
+std::optional<QString> SavedPictureSuffix(const QString &address);
 // Size of the file in bytes, -1 when there is none.
 int64_t FileSize(const QString &fileName);
 // The task body: fills record.nam and returns the outcome; never throws.
@@ -66,7 +71,8 @@ public:
     // Queues a load (replacing any waiting one) and returns at once.
     void Start(const QString &id, bool gennewonerror, std::shared_ptr<plat::THttpClient> http);
     // Cancels the running and waiting loads and waits for the worker; their
-    // outcomes are dropped. The loader stays usable afterwards.
+    // outcomes are dropped. The loader stays usable afterwards. Called while a
+    // completion runs, it returns without waiting: the worker ends after it.
     void CancelAndWait();
     bool Busy() const;
     // Loads whose outcome reached the completion (for tests and benchmarks).
@@ -90,6 +96,7 @@ private:
     std::atomic<uint64_t> generation_{0};
     std::atomic<bool> cancel_{false};
     int completed_ = 0;
+    int completing_ = 0; // completions running (nested ones included), on the owner's thread
 };
 
 } // namespace glim

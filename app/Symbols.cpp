@@ -77,4 +77,30 @@ QImage PlaceholderPicture()
     return image;
 }
 
+QImage SaveSymbol()
+{
+    QImage image = Canvas();
+    QPainter painter(&image);
+    Smooth(painter);
+    // A diskette in white, drawn to sit on a coloured button face.
+    QPainterPath body;
+    body.moveTo(60, 40);
+    body.lineTo(370, 40);
+    body.lineTo(460, 130);
+    body.lineTo(460, 440);
+    body.quadTo(460, 460, 440, 460);
+    body.lineTo(60, 460);
+    body.quadTo(40, 460, 40, 440);
+    body.lineTo(40, 60);
+    body.quadTo(40, 40, 60, 40);
+    painter.setPen(QPen(Qt::white, 36, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(body);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(130, 60, 210, 110), 12, 12); // shutter
+    painter.drawRoundedRect(QRectF(110, 270, 280, 170), 16, 16); // label
+    return image;
+}
+
 } // namespace glim

@@ -1,7 +1,9 @@
 #include "app/ViewerWidgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -56,6 +58,88 @@ void TPictureView::mouseMoveEvent(QMouseEvent *event)
         if (OnMouseMove)
             OnMouseMove(this, event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
     });
+}
+
+namespace {
+
+// Gives every entry of a list the same height.
+class TFixedRowDelegate : public QStyledItemDelegate {
+public:
+    TFixedRowDelegate(const TListBox *list) : QStyledItemDelegate(const_cast<TListBox *>(list)), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (list_->ItemHeight() > 0)
+            size.setHeight(list_->ItemHeight());
+        return size;
+    }
+
+private:
+    const TListBox *list_;
+};
+
+} // namespace
+
+TListBox::TListBox(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new TFixedRowDelegate(this));
+}
+
+void TListBox::SetItemHeight(int height)
+{
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+int TListBox::ItemIndex() const
+{
+    const QListWidgetItem *item = currentItem();
+    return item != nullptr && item->isSelected() ? row(item) : -1;
+}
+
+void TListBox::SetItemIndex(int row)
+{
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        return;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void TListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept(); // the context menu opens on its own event; the selection stays
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        plat::Guard([this] { OnDblClick(this); });
+}
+
+void TListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && OnKeyPress) {
+        plat::Guard([this] { OnKeyPress(this, QChar(13)); });
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TListBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QListWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat() && OnKeyUp)
+        plat::Guard([&] { OnKeyUp(this, event->key(), event->modifiers()); });
 }
 
 TActivityIndicator::TActivityIndicator(QWidget *parent) : QWidget(parent)

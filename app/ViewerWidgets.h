@@ -4,6 +4,7 @@
 // activity indicator.
 #include <QColor>
 #include <QFrame>
+#include <QListWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,35 @@ private:
     const TImageCollection *collection_ = nullptr;
     int index_ = 1;
     QString name_;
+};
+
+// A list box as the window's side panels use it: a double-click anywhere on it,
+// a typed key and a released key reach the owner's handlers; every entry has the
+// same height; a right click opens the context menu without selecting the entry
+// under the pointer. The selected entry is the current one, when it is selected.
+class TListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget *parent = nullptr);
+
+    void SetItemHeight(int height);
+    int ItemHeight() const { return itemHeight_; }
+    // Row of the selected entry, -1 when none is selected.
+    int ItemIndex() const;
+    void SetItemIndex(int row);
+
+    std::function<void(TListBox *)> OnDblClick;
+    std::function<void(TListBox *, QChar)> OnKeyPress;
+    std::function<void(TListBox *, int key, Qt::KeyboardModifiers)> OnKeyUp;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    int itemHeight_ = 0;
 };
 
 // A frame that lets its owner place the children whenever it is resized.

@@ -1,0 +1,102 @@
+// Saving, opening and copying the picture on show, the notification strip, and
+// the guard that refuses these actions while the six-picture grid is shown.
+#include <QDesktopServices>
+#include <QFileDialog>
+
+#include "app/GlimUI.h"
+#include "app/ImageLoader.h"
+#include "controls/dialogs/Lumo.Dialogs.h"
+#include "platform/Paths.h"
+
+namespace {
+
+// A filter of the form "description|pattern|description|pattern" as Qt's file
+// dialog takes it: "description (pattern);;...".
+QString DialogFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern = parts[i + 1];
+        const bool named = parts[i].contains(QStringLiteral("(%1)").arg(pattern));
+        filters.append(named ? parts[i] : QStringLiteral("%1 (%2)").arg(parts[i], pattern));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+void TForm1::InstallDesktopHooks()
+{
+    AskSaveFileName = [this](const QString &filter) {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), DialogFilter(filter), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+    OpenUrl = [](const QUrl &address) { QDesktopServices::openUrl(address); };
+}
+
+void TForm1::CheckMultiView()
+{
+    if (MultiViewList->isHidden())
+        return;
+    lumo::MessageDialog(QStringLiteral("Click the wanted image"),
+                        QStringLiteral("Please select one of the images by clicking on it!"), lumo::ctInformation,
+                        {plat::mbOK}, plat::clWindow, true, -1, false);
+    plat::Abort();
+}
+
+// Downloads on this thread into target (replaced on success; a failed download
+// leaves no partial file and the old file untouched).
+bool TForm1::DownloadPicture(const QString &address, const QString &target)
+{
+    return FHTTP && FHTTP->DownloadToFile(address, target);
+}
+
+void TForm1::BtSaveClick()
+{
+    CheckMultiView();
+    QString address;
+    GetImageDat(currentid, 1, address);
+    const std::optional<QString> extension = glim::SavedPictureSuffix(address);
+    // A code read from a list file may hold anything; it names a file only when it
+    // cannot leave the Downloads folder.
+    const bool nameable = !currentid.contains(u'/') && extension.has_value();
+    const QString target = plat::DownloadsFolder() + QStringLiteral("/img-") + currentid + extension.value_or(QString());
+    if (nameable && DownloadPicture(address, target))
+        TextOutputCanv(QStringLiteral("Saved!"), QStringLiteral("The file was saved to your downloads folder!"));
+    else
+        TextOutputCanv(QStringLiteral("A problem occured!"),
+                       QStringLiteral("The file could not be saved to your downloads folder!"));
+}
+
+void TForm1::BtWebClick()
+{
+    CheckMultiView();
+    QString address;
+    GetImageDat(currentid, 1, address);
+    // Only web addresses are handed on; anything else is ignored like a failing shell.
+    if (plat::THttpClient::IsWebAddress(address))
+        OpenUrl(QUrl(address));
+}
+
+void TForm1::BtCopyClick()
+{
+    CheckMultiView();
+    CopyPageLink(currentid);
+}
+
+void TForm1::TextOutputCanv(const QString &title, const QString &messag)
+{
+    ai_1->setText(title);
+    ai_2->setText(messag);
+    Notif->show();
+    if (!TimeOutNotif->isActive()) // a running period is not restarted
+        TimeOutNotif->start();
+}
+
+// Hides the notification strip; the first tick after start only stops the timer.
+void TForm1::TimeOutNotifTimer()
+{
+    Notif->hide();
+    TimeOutNotif->stop();
+}

@@ -1,0 +1,138 @@
+// The buttons' colour schemes as the rendered window shows them, in the light and
+// the dark look.
+#include "lib/Lumo.ColorUtils.h"
+#include "lib/Lumo.Components.h"
+#include "platform/Colors.h"
+#include "tests/viewer/ViewerFixture.h"
+
+namespace {
+
+QColor Rgb(plat::TColor colour)
+{
+    const plat::TColor rgb = plat::ColorToRGB(colour);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// A point of the face clear of caption, icon, corners and underline.
+QPoint FacePoint(const lumo::CButton *button)
+{
+    return button->height() >= 32 ? QPoint(button->width() / 2, 4) : QPoint(2, button->height() / 2);
+}
+
+class LookTest : public ViewerTest {
+protected:
+    QImage Shot() { return form->grab().toImage(); }
+
+    QColor FaceAtRest(const QImage &shot, const lumo::CButton *button) const
+    {
+        const QPoint at = button->mapTo(form.get(), FacePoint(button));
+        return shot.pixelColor(at);
+    }
+
+    // Whether any pixel of the button's caption area has exactly this colour.
+    static bool Shows(const QImage &shot, const QRect &area, const QColor &colour)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(LookTest, ButtonsShowTheirSchemeColoursInBothLooks)
+{
+    TForm1 &w = Open();
+    w.show();
+    w.BtHistoryClick(); // the "X" buttons sit in the side panels
+    w.BtFavoritesClick();
+    w.BtSettingsClick();
+    // The focused button lights up; the list takes the focus so every button rests.
+    w.itemhistory->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FaceAtRest(Shot(), w.BtGen) == FaceAtRest(Shot(), w.BtClear); }, 3000));
+    const QColor accentFace = Rgb(lumo::ColorShift(lumo::GetAccentColor(lumo::acAccentAdjust), 15));
+    const QColor accentLine = Rgb(lumo::ColorShift(lumo::ColorShift(lumo::GetAccentColor(lumo::acAccentAdjust), 15), -40));
+    const QColor red = Rgb(0x0000FF);
+    const QColor darkRed = Rgb(0x0000C4);
+    const QColor grey = Rgb(plat::clBtnFace);
+    for (const bool darkLook : {false, true}) {
+        SCOPED_TRACE(darkLook ? "dark" : "light");
+        w.ChangeAppTheme(darkLook);
+        const QImage shot = Shot();
+        const struct {
+            lumo::CButton *button;
+            QColor face, underline;
+        } cases[] = {
+            {w.BtGen, accentFace, accentLine},      {w.BtClear, accentFace, accentLine},
+            {w.BtSave, accentFace, accentLine},     {w.BtExit, red, darkRed},
+            {w.BtHistory, accentFace, accentLine},  {w.BtFavorites, accentFace, accentLine},
+            {w.FavBT, accentFace, accentLine},      {w.BtTheme, accentFace, accentLine},
+            {w.Next, accentFace, accentLine},       {w.BtSettings, accentFace, accentLine},
+            {w.BtAbout, accentFace, accentLine},    {w.CloseHist, grey, grey},
+            {w.ClosFav, grey, grey},                {w.CloseSet, grey, grey},
+            {w.CButton1, accentFace, accentLine},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.button->objectName().toStdString());
+            EXPECT_EQ(FaceAtRest(shot, c.button), c.face);
+            // The square underline along the bottom edge; the "X" buttons have none.
+            const QPoint bottom = c.button->mapTo(&w, QPoint(c.button->width() / 2, c.button->height() - 1));
+            EXPECT_EQ(shot.pixelColor(bottom), c.underline);
+        }
+        // The "X" keeps its black caption at rest in both looks.
+        EXPECT_TRUE(Shows(shot, QRect(w.CloseHist->mapTo(&w, QPoint(0, 0)), w.CloseHist->size()), Qt::black));
+        // Exit's caption is white.
+        EXPECT_TRUE(Shows(shot, QRect(w.BtExit->mapTo(&w, QPoint(0, 0)), w.BtExit->size()), Qt::white));
+    }
+}
+
+TEST_F(LookTest, SchemesSetTheButtonsUnderlineAndAccentMode)
+{
+    TForm1 &w = Open();
+    const struct {
+        lumo::CButton *button;
+        lumo::CAccentColor accent;
+        bool underline, round;
+        plat::TColor textDown;
+        bool applyOnce;
+    } cases[] = {
+        {w.BtGen, lumo::acAccentAdjust, true, false, 0xFFFFFF, false},
+        {w.BtClear, lumo::acAccentAdjust, true, false, 0xFFFFFF, true},
+        {w.BtExit, lumo::acNone, true, false, 0xFAFAFA, true},
+        {w.FavBT, lumo::acAccentAdjust, true, false, 0x4080FF, true},
+        {w.CloseSet, lumo::acNone, false, true, 0xFFFFFF, false},
+        {w.Back, lumo::acAccentAdjust, true, false, 0xFFFFFF, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        EXPECT_EQ(c.button->UseAccentColor(), c.accent);
+        EXPECT_EQ(c.button->UnderLine()->Enable(), c.underline);
+        EXPECT_EQ(c.button->UnderLine()->UnderLineRound(), c.round);
+        EXPECT_EQ(c.button->TextColors()->Down(), c.textDown);
+        EXPECT_EQ(c.button->Preset()->ApplyOnce(), c.applyOnce);
+        EXPECT_FALSE(c.button->RoundTransparent());
+        EXPECT_TRUE(c.button->Pen()->FormSyncedColor());
+        EXPECT_EQ(c.button->Animations()->PAShrinkAmount(), 3);
+    }
+    EXPECT_EQ(w.BtGen->ButtonIcon(), lumo::cicRetry);
+    EXPECT_EQ(w.BtExit->ButtonIcon(), lumo::cicNo);
+    EXPECT_EQ(w.CButton1->ButtonIcon(), lumo::cicArrow);
+    EXPECT_FALSE(w.BtSave->BPicture().Empty());
+    EXPECT_EQ(w.BtSave->BPicture().Width(), 500);
+}
+
+// The Save button draws its picture: white diskette pixels on the accent face.
+TEST_F(LookTest, SaveButtonShowsItsPicture)
+{
+    TForm1 &w = Open();
+    w.show();
+    QTest::qWait(30);
+    const QImage face = w.BtSave->grab().toImage();
+    int white = 0;
+    for (int y = 8; y < 32; ++y)
+        for (int x = 4; x < 40; ++x)
+            white += face.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(white, 20) << "the symbol is drawn left of the caption";
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Save, favorite Save, Web and Copy through the real window, the notification
+// strip's timing, and the guard that refuses them while the grid is shown.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "app/ImageLoader.h"
+#include "platform/ModalResult.h"
+#include "tests/viewer/ViewerFixture.h"
+
+namespace {
+
+class SharingTest : public ViewerTest {
+protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        // The desktop's Downloads folder comes from the XDG user dirs of this home.
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+        QDir().mkpath(home.path() + "/config");
+        QFile dirs(home.path() + "/config/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + Downloads().toUtf8() + "\"\n");
+        dirs.close();
+        QDir().mkpath(Downloads());
+        picture = testsvc::PngBytes(12, 9, 0x00AA00);
+        service->RoutePicture("img/shot.png", picture);
+        service->RoutePage("abc123", PictureUrl("img/shot.png"));
+    }
+
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    QString Downloads() const { return home.path() + "/dl"; }
+
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QString Notice() const { return form->Notif->isHidden() ? "<hidden>" : form->ai_1->text() + "|" + form->ai_2->text(); }
+
+    QTemporaryDir home;
+    QByteArray picture;
+};
+
+const QString kSaved = "Saved!|The file was saved to your downloads folder!";
+const QString kNotSaved = "A problem occured!|The file could not be saved to your downloads folder!";
+
+TEST_F(SharingTest, SaveWritesThePictureIntoDownloadsAndReplacesAnEarlierCopy)
+{
+    TForm1 &w = Open();
+    w.show();
+    currentid = "abc123";
+    const QString target = Downloads() + "/img-abc123.png";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older, longer file that must be replaced entirely");
+    }
+    QTest::mouseClick(w.BtSave, Qt::LeftButton);
+    EXPECT_EQ(Notice(), kSaved);
+    EXPECT_EQ(Read(target), picture);
+    EXPECT_EQ(QDir(Downloads()).entryList(QDir::Files), QStringList{"img-abc123.png"}) << "no temporary leftovers";
+}
+
+TEST_F(SharingTest, SaveFailuresShowTheFailureNoticeAndLeaveNoFile)
+{
+    const struct {
+        const char *name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the picture is refused by the server", [] { service->Route("img/shot.png", testsvc::Reply(404, "gone")); }},
+        {"the Downloads folder does not exist", [this] { QDir(Downloads()).removeRecursively(); }},
+        {"the page names no picture", [] { service->Route("abc123", testsvc::Reply(200, "<html/>")); }},
+        {"the address's extension carries a path",
+         [this] { service->RoutePage("abc123", PictureUrl("img/shot.p/g")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        TForm1 &w = Open();
+        currentid = "abc123";
+        Handle([&] { w.BtSaveClick(); });
+        EXPECT_EQ(Notice(), kNotSaved);
+        EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        form.reset();
+        QDir().mkpath(Downloads());
+        SetUp();
+    }
+}
+
+TEST_F(SharingTest, SaveOfAFavoriteAppendsThePicturesExtensionToTheChosenName)
+{
+    TForm1 &w = Open();
+    w.favlist->addItems({"zzzzzz", "abc123"});
+    w.favlist->SetItemIndex(1);
+    QString filterSeen;
+    w.AskSaveFileName = [&](const QString &filter) {
+        filterSeen = filter;
+        return Downloads() + "/mine.png";
+    };
+    w.MenuItem4->trigger();
+    EXPECT_EQ(filterSeen, "Portable Network Graphics (*.png)|*.png");
+    EXPECT_EQ(Notice(), "Image saved!|The image was sucessfuly saved!");
+    EXPECT_EQ(Read(Downloads() + "/mine.png.png"), picture);
+
+    // A failed download: the other notice, and the existing file stays as it was.
+    service->Route("img/shot.png", testsvc::Reply(500));
+    w.MenuItem4->trigger();
+    EXPECT_EQ(Notice(), "Error|Could not save");
+    EXPECT_EQ(Read(Downloads() + "/mine.png.png"), picture);
+}
+
+TEST_F(SharingTest, CancellingTheFavoriteSaveDialogSavesNothingAndShowsNoNotice)
+{
+    TForm1 &w = Open();
+    w.favlist->addItem("abc123");
+    int asked = 0;
+    w.AskSaveFileName = [&](const QString &) {
+        ++asked;
+        return QString();
+    };
+    w.MenuItem4->trigger();
+    EXPECT_EQ(asked, 0) << "without a selection nothing is asked";
+    w.favlist->SetItemIndex(0);
+    w.MenuItem4->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Notice(), "<hidden>");
+    EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SharingTest, CopyPutsThePageAddressAndWebOpensThePictureAddress)
+{
+    TForm1 &w = Open();
+    w.show();
+    QList<QUrl> opened;
+    w.OpenUrl = [&](const QUrl &address) { opened.append(address); };
+    currentid = "abc123";
+    w.BtCopy->setEnabled(true);
+    w.BtWeb->setEnabled(true);
+    const int fetches = service->TotalHits();
+    QTest::mouseClick(w.BtCopy, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), service->BaseUrl() + "abc123");
+    EXPECT_EQ(service->TotalHits(), fetches) << "Copy fetches no page";
+    QTest::mouseClick(w.BtWeb, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(PictureUrl("img/shot.png"))});
+
+    // An address that is not a web address is never handed on.
+    service->Route("abc123", testsvc::Reply(200, testsvc::PageFor("file:///etc/passwd")));
+    Handle([&] { w.BtWebClick(); });
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(SharingTest, WhileTheGridIsShownTheActionsAskForAPickAndChangeNothing)
+{
+    TForm1 &w = Open();
+    QList<QUrl> opened;
+    w.OpenUrl = [&](const QUrl &address) { opened.append(address); };
+    currentid = "abc123";
+    w.MultiViewList->show();
+    QGuiApplication::clipboard()->setText("untouched");
+    const std::function<void()> actions[] = {[&] { w.BtSaveClick(); }, [&] { w.BtWebClick(); },
+                                             [&] { w.BtCopyClick(); }, [&] { w.FavBTClick(); }};
+    for (const auto &action : actions) {
+        answerer.ThenResult(plat::mrOk);
+        Handle(action);
+    }
+    EXPECT_EQ(answerer.Seen(), 4);
+    EXPECT_TRUE(answerer.LastText().contains("Click the wanted image"));
+    EXPECT_TRUE(answerer.LastText().contains("Please select one of the images by clicking on it!"));
+    EXPECT_EQ(service->TotalHits(), 0);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+    EXPECT_EQ(w.favlist->count(), 0);
+    EXPECT_EQ(Notice(), "<hidden>");
+    EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SharingTest, ASecondNoticeReplacesTheTextButKeepsTheFirstNoticesPeriod)
+{
+    TForm1 &w = Open();
+    Handle([&] { w.TimeOutNotifTimer(); }); // the first tick after start stops the timer
+    ASSERT_FALSE(w.TimeOutNotif->isActive());
+    w.TextOutputCanv("one", "first");
+    const int firstRemaining = w.TimeOutNotif->remainingTime();
+    EXPECT_GT(firstRemaining, 1500);
+    QTest::qWait(400);
+    w.TextOutputCanv("two", "second");
+    EXPECT_EQ(Notice(), "two|second");
+    EXPECT_LE(w.TimeOutNotif->remainingTime(), firstRemaining - 300) << "the period was not restarted";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Notif->isHidden(); }, 5000));
+    EXPECT_FALSE(w.TimeOutNotif->isActive());
+}
+
+TEST(SavedPictureSuffix, IsTheLastFullStopAndUpToThreeCharacters)
+{
+    const struct {
+        const char *address;
+        std::optional<QString> suffix;
+    } cases[] = {
+        {"https://i.example/a/b.png", ".png"},
+        {"https://i.example/a/b.jpeg", ".jpe"},
+        {"https://i.example/a/b.PNG", ".PNG"},
+        {"https://i.example/a/b.gi", ".gi"},
+        {"noextension", ""},
+        {"https://i.example/a/b.p/g", std::nullopt},
+        {"https://i.example/a/b.png?x=1", ".png"},
+        {"https://i.example/a/b.p?g", std::nullopt},
+        {"https://i.example/a/b..\\", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(glim::SavedPictureSuffix(c.address), c.suffix) << c.address;
+}
+
+} // namespace
