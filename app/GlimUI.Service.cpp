@@ -1,6 +1,7 @@
 // The image service client of the main window: random codes and the page fetch.
 #include "app/GlimUI.h"
 #include "app/ImageService.h"
+#include "platform/BlockingCall.h"
 #include "platform/ModalResult.h"
 
 namespace {
@@ -20,13 +21,21 @@ QString TForm1::RandomID()
 
 void TForm1::GetImageDat(const QString &premadeID, int Attempt, QString &Result)
 {
+    // A queued action that comes while another fetch holds the window (a Generate
+    // after a failed load) gives way: the action under way keeps its code and ends first.
+    if (plat::WaitingForBlockingCall())
+        plat::Abort();
     const QString code = premadeID == glim::kNoCode ? RandomID() : premadeID;
     currentid = code;
     if (!FHTTP)
         plat::Abort(); // the window has closed
+    const QString address = ServiceBase() + code;
     QString page;
     try {
-        page = FHTTP->Get(ServiceBase() + code);
+        // The window repaints while the page comes; a close cancels the fetch. The
+        // client is held here because the close releases FHTTP.
+        const std::shared_ptr<plat::THttpClient> http = FHTTP;
+        plat::WaitForBlockingCall(this, [&](const std::atomic<bool> &cancel) { page = http->Get(address, &cancel); });
     } catch (const plat::EHttpError &) {
         if (Attempt < kAttemptsPerSeries) {
             GetImageDat(premadeID, Attempt + 1, Result);

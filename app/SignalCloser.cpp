@@ -1,5 +1,7 @@
 #include "app/SignalCloser.h"
 
+#include <QApplication>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -53,8 +55,10 @@ void TSignalCloser::SignalArrived()
     while (::read(pipeEnds[1], bytes, sizeof bytes) > 0) {
     }
     plat::Guard([this] {
-        if (window_)
-            window_->close();
+        // Once the window has closed (and saved), a dialog still open (an error box
+        // raised inside a load's completion) must not keep the program alive.
+        if (window_ && window_->close())
+            QApplication::closeAllWindows();
     });
 }
 

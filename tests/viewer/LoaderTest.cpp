@@ -1,5 +1,8 @@
 // The load task and the loader's policy for requests that come while one runs.
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -8,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+
 #include "app/ImageLoader.h"
+#include "app/SignalCloser.h"
+#include "tests/viewer/ViewerFixture.h"
 #include "tests/support/ServiceTest.h"
 
 using glim::TLoadOutcome;
@@ -56,6 +64,16 @@ TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
     };
     for (const auto &[address, extension] : cases)
         EXPECT_EQ(glim::PictureExtension(address), extension) << address.toStdString();
+}
+
+// Polls cond without processing events (so no hand-over is delivered); false after 10 s.
+bool WaitWithoutEvents(const std::function<bool()> &cond)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond() && timer.elapsed() < 10000)
+        QThread::msleep(2);
+    return cond();
 }
 
 class LoadTask : public testsvc::ServiceTest {
@@ -133,7 +151,7 @@ TEST_F(LoadTask, LoaderRunsOnlyTheNewestRequest)
     });
     auto http = std::make_shared<plat::THttpClient>(service->CaFile());
     loader.Start(service->BaseUrl() + "img/slow.png", false, http);
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitWithoutEvents([&] { return service->Hits("img/slow.png") == 1; })) << "the slow load runs";
     loader.Start(service->BaseUrl() + "img/mid.png", false, http);
     loader.Start(service->BaseUrl() + "img/new.png", false, http);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 10000));
@@ -148,12 +166,112 @@ TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
     int completions = 0;
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
     loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
-    // No event processing here: the task finishes and blocks in the hand-over.
-    QThread::msleep(500);
+    // No event processing here: the task downloads, decodes and blocks in the hand-over.
+    ASSERT_TRUE(WaitWithoutEvents([&] { return QFile::exists(tempstore + "png"); }));
     loader.CancelAndWait();
     EXPECT_FALSE(loader.Busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
+}
+
+// A window whose close cancels the loader and saves, as the main window's does.
+class ClosingWindow : public QWidget {
+public:
+    std::function<void()> OnClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        OnClose();
+        event->accept();
+    }
+};
+
+// SIGTERM while an error box raised inside a load's completion is open: the close
+// cancels the loader without waiting for the worker (which waits for this very
+// completion), saves, and the box goes too, so nothing waits for ever.
+TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
+    ClosingWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool boxReturned = false;
+    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) {
+        QMessageBox box(QMessageBox::Critical, "Error", "Something failed while showing the picture.", QMessageBox::Ok,
+                        &window);
+        box.exec();
+        boxReturned = true;
+    });
+    bool saved = false;
+    window.OnClose = [&] {
+        loader.CancelAndWait();
+        saved = true;
+    };
+    const glim::TSignalCloser closer(&window);
+    QElapsedTimer sinceSignal;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget *) {
+        sinceSignal.start();
+        ::raise(SIGTERM);
+    });
+    loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxReturned; }, 10000));
+    EXPECT_LT(sinceSignal.elapsed(), 2000);
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 2000)) << "the worker ends after the completion";
+}
+
+} // namespace
+
+namespace {
+
+// Against a page that trickles and a server that never answers, the window keeps
+// repainting while Generate waits for the page, and SIGTERM closes it promptly
+// with the lists saved.
+class BlockedFetch : public ViewerTest {};
+
+TEST_F(BlockedFetch, TheWindowRepaintsAndASigtermClosesItWithTheListsSaved)
+{
+    const testsvc::SilentServer silent;
+    const QString bases[] = {service->BaseUrl(), silent.BaseUrl()};
+    service->SetPageFallback([](const QString &) { return testsvc::Reply(200, "<html>").Stream(2, 500); });
+    for (const QString &base : bases) {
+        QFile::remove(Folder() + "history.dat"); // each case starts from its own list
+        form = std::make_unique<TForm1>(TViewerSettings{base, service->CaFile()});
+        TForm1 &w = *form;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.itemhistory->addItem("old123");
+        const glim::TSignalCloser closer(&w);
+        int paints = 0;
+        struct PaintCount : QObject {
+            int &count;
+            explicit PaintCount(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        w.imgd->installEventFilter(&counter);
+        QElapsedTimer sinceSignal;
+        QTimer::singleShot(300, [&] { w.imgd->update(); });
+        QTimer::singleShot(600, [&] {
+            sinceSignal.start();
+            ::raise(SIGTERM);
+        });
+        const bool ended = Handle([&] { w.GenerateNew(); });
+        EXPECT_FALSE(ended) << "the cancelled fetch ends Generate quietly";
+        EXPECT_TRUE(sinceSignal.isValid()) << base.toStdString();
+        EXPECT_LT(sinceSignal.elapsed(), 2000) << base.toStdString();
+        EXPECT_GT(paints, 0) << "the window repaints while the page is fetched";
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(FileBytes("history.dat"), "old123\r\n") << "saved, without the code of the cancelled fetch";
+        w.imgd->removeEventFilter(&counter);
+        form.reset();
+    }
 }
 
 } // namespace
