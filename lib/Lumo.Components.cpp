@@ -1,10 +1,13 @@
 #include "lib/Lumo.Components.h"
 
 #include <QDateTime>
+#include <QtGlobal>
 #include <cstdlib>
 
 #include "lib/Lumo.ColorUtils.h"
+#include "platform/Exceptions.h"
 #include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 #include "platform/SystemInfo.h"
 
 namespace lumo {
@@ -17,6 +20,8 @@ constexpr plat::TColor kNoAccent = 0xD47800;
 constexpr int64_t kCacheSeconds = 30;
 constexpr int kLightest = 155;
 constexpr int kDarkest = 110;
+// A paint waits at most this long for another process's lock on the store.
+constexpr int kPaintBusyTimeoutMs = 50;
 
 struct AccentCache {
     plat::TColor accent = kDefaultAccent;
@@ -28,9 +33,10 @@ AccentCache cache;
 
 // The system stores $FFbbggrr; the remainder by $FF000000 is the colour itself.
 // A value below $FF000000 stays whole.
-plat::TColor StoredAccent()
+plat::TColor StoredAccent(int busyTimeoutMs)
 {
     plat::TRegistry registry(plat::KEY_READ);
+    registry.SetBusyTimeout(busyTimeoutMs);
     registry.SetRootKey(plat::HKEY_CURRENT_USER);
     if (!registry.OpenKeyReadOnly(QStringLiteral("Software\\Microsoft\\Windows\\DWM\\")) ||
         !registry.ValueExists(QStringLiteral("AccentColor")))
@@ -50,24 +56,30 @@ plat::TColor Adjusted(plat::TColor accent)
     return accent;
 }
 
-void ReadAccent()
+void ReadAccent(int busyTimeoutMs)
 {
     // The attempt counts as a read even when it fails, so a faulty value is tried
     // again only after the next interval.
     cache.lastRead = plat::Now();
     cache.accent = kDefaultAccent;
     cache.adjusted = kDefaultAccent;
-    const plat::TColor accent = StoredAccent();
+    const plat::TColor accent = StoredAccent(busyTimeoutMs);
     cache.accent = accent;
     cache.adjusted = Adjusted(accent);
 }
 } // namespace
 
-plat::TColor GetAccentColor(CAccentColor kind)
+namespace {
+
+void ReadWhenDue(int busyTimeoutMs)
 {
     const int64_t seconds = std::llabs(cache.lastRead.msecsTo(plat::Now())) / 1000;
     if (seconds > kCacheSeconds)
-        ReadAccent();
+        ReadAccent(busyTimeoutMs);
+}
+
+plat::TColor Cached(CAccentColor kind)
+{
     switch (kind) {
     case acAccent:
         return cache.accent;
@@ -79,6 +91,28 @@ plat::TColor GetAccentColor(CAccentColor kind)
         break;
     }
     return kNoAccent;
+}
+
+} // namespace
+
+plat::TColor GetAccentColor(CAccentColor kind)
+{
+    ReadWhenDue(plat::RegistryStore::kDefaultBusyTimeoutMs);
+    return Cached(kind);
+}
+
+plat::TColor GetAccentColorForPaint(CAccentColor kind)
+{
+    try {
+        ReadWhenDue(kPaintBusyTimeoutMs);
+    } catch (const plat::Exception &error) {
+        // The failed read already left the defaults in the cache.
+        static bool reported = false;
+        if (!reported)
+            qWarning("The system accent colour cannot be read, the default is used: %s", error.what());
+        reported = true;
+    }
+    return Cached(kind);
 }
 
 } // namespace lumo

@@ -12,6 +12,12 @@ enum CAccentColor { acNone, acAccent, acAccentAdjust, acAccentCustom };
 // "AccentColor" of another type raises plat::ERegistryException.
 plat::TColor GetAccentColor(CAccentColor kind);
 
+// GetAccentColor for painting: never raises and never waits long. The store is read
+// with a short busy time-out; a locked or damaged store or a value of another type
+// gives the default accent ($D77800) until the next read, and the first such failure
+// of the run is reported once as a warning on the standard error, never in a box.
+plat::TColor GetAccentColorForPaint(CAccentColor kind);
+
 // The library-wide custom accent ($C57517).
 extern plat::TColor customaccent;
 

@@ -124,7 +124,7 @@ TRegDataType DataTypeOf(uint32_t type)
 }
 } // namespace
 
-TRegistry::TRegistry(uint32_t access) : access_(access) {}
+TRegistry::TRegistry(uint32_t access) : access_(access), busyTimeoutMs_(RegistryStore::kDefaultBusyTimeoutMs) {}
 
 TRegistry::~TRegistry() = default;
 
@@ -180,7 +180,7 @@ RegistryStore *TRegistry::Store(bool forWrite)
     const QString path = StoreLocation(root_);
     if (store_ && store_->Path() == path && (store_->Writable() || !forWrite))
         return store_.get();
-    store_ = RegistryStore::Open(path, forWrite);
+    store_ = RegistryStore::Open(path, forWrite, busyTimeoutMs_);
     return store_.get();
 }
 

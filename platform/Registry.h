@@ -76,6 +76,10 @@ public:
     void SetRootKey(HKEY root); // closes the current key
     uint32_t Access() const { return access_; }
     void SetAccess(uint32_t access) { access_ = access; }
+    // How long a read or write waits for another process's lock on the store before
+    // it fails with ERegistryException (10 s unless set; paint-time reads set it short).
+    // Applies to the stores opened afterwards.
+    void SetBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
     // The open key's path below the root ("" for the root itself).
     QString CurrentPath() const { return currentPath_.join(QLatin1Char('\\')); }
@@ -140,6 +144,7 @@ private:
     QStringList currentPath_;
     bool hasCurrentKey_ = false;
     std::unique_ptr<RegistryStore> store_;
+    int busyTimeoutMs_;
 };
 
 } // namespace plat

@@ -9,9 +9,6 @@
 namespace plat {
 
 namespace {
-// Long enough to ride out another process's write transaction.
-constexpr int kBusyTimeoutMs = 10000;
-
 const char *const kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
     " id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name BLOB NOT NULL, fold BLOB NOT NULL,"
@@ -101,7 +98,7 @@ bool HasRegistryTables(sqlite3 *db, const QString &path)
     return query.Int(0) == 2;
 }
 
-sqlite3 *OpenConnection(const QString &path, int flags, int &rc)
+sqlite3 *OpenConnection(const QString &path, int flags, int busyTimeoutMs, int &rc)
 {
     sqlite3 *db = nullptr;
     rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -109,7 +106,7 @@ sqlite3 *OpenConnection(const QString &path, int flags, int &rc)
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     return db;
 }
@@ -136,14 +133,14 @@ private:
     bool committed_ = false;
 };
 
-std::unique_ptr<RegistryStore> RegistryStore::Open(const QString &path, bool forWrite)
+std::unique_ptr<RegistryStore> RegistryStore::Open(const QString &path, bool forWrite, int busyTimeoutMs)
 {
     const bool exists = QFileInfo::exists(path);
     if (!forWrite && !exists)
         return nullptr;
     int rc = SQLITE_OK;
     if (!forWrite) {
-        sqlite3 *db = OpenConnection(path, SQLITE_OPEN_READONLY, rc);
+        sqlite3 *db = OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeoutMs, rc);
         if (db == nullptr)
             RaiseDamaged(path, ErrorText(nullptr, rc));
         std::unique_ptr<RegistryStore> store(new RegistryStore(db, path, false));
@@ -159,7 +156,7 @@ std::unique_ptr<RegistryStore> RegistryStore::Open(const QString &path, bool for
             return nullptr; // this process may not create the store there
         }
     }
-    sqlite3 *db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+    sqlite3 *db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs, rc);
     if (db == nullptr) {
         if (IsPermissionProblem(rc))
             return nullptr;

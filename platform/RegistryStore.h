@@ -26,7 +26,10 @@ public:
     // registry tables gives nullptr (an empty registry). For writing, the file and
     // its folder are created; nullptr when this process may not write there. A
     // damaged or unreadable file raises ERegistryException.
-    static std::unique_ptr<RegistryStore> Open(const QString &path, bool forWrite);
+    // busyTimeoutMs: how long a statement waits for another connection's lock.
+    static constexpr int kDefaultBusyTimeoutMs = 10000; // rides out another process's write
+    static std::unique_ptr<RegistryStore> Open(const QString &path, bool forWrite,
+                                               int busyTimeoutMs = kDefaultBusyTimeoutMs);
     ~RegistryStore();
     RegistryStore(const RegistryStore &) = delete;
     RegistryStore &operator=(const RegistryStore &) = delete;

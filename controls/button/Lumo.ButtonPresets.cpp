@@ -87,7 +87,8 @@ void CButton::ApplyAccentColor()
 {
     if (FAccent == acNone)
         return;
-    const plat::TColor base = ColorShift(GetAccentColor(FAccent), 15);
+    // Runs on the paint path: a locked or damaged store gives the default accent, quietly.
+    const plat::TColor base = ColorShift(GetAccentColorForPaint(FAccent), 15);
     FColors->SetLeave(base);
     FColors->SetEnter(ColorShift(base, 40));
     FColors->SetDown(ColorShift(base, -40));

@@ -1,4 +1,6 @@
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include "lib/Lumo.Components.h"
@@ -119,6 +121,37 @@ TEST_F(Accent, WrongTypeRaisesAndIsRetriedOnlyAfterTheInterval)
     StoreAccent(0xFF400000);
     Advance(31000);
     EXPECT_EQ(GetAccentColor(acAccentAdjust), 0x995959);
+}
+
+// Painting never raises and never waits long: a value of another type or a store
+// locked by another process gives the default accent, and the run reports it once.
+TEST_F(Accent, ThePaintReadFallsBackToTheDefaultQuietlyAndPromptly)
+{
+    static int warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &) { warnings += type == QtWarningMsg; });
+    Store([](plat::TRegistry &r) { r.WriteString(QStringLiteral("AccentColor"), QStringLiteral("blue")); });
+    for (int read = 0; read < 3; ++read) {
+        Advance(31000);
+        EXPECT_NO_THROW(EXPECT_EQ(GetAccentColorForPaint(acAccentAdjust), 0xD77800));
+    }
+
+    StoreAccent(0xFF400000);
+    sqlite3 *locker = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.filePath(QStringLiteral("user.db")).toUtf8().constData(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Advance(31000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NO_THROW(EXPECT_EQ(GetAccentColorForPaint(acAccent), 0xD77800));
+    EXPECT_LT(timer.elapsed(), 1000) << "a paint waited on the locked store";
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+
+    Advance(31000);
+    EXPECT_EQ(GetAccentColorForPaint(acAccentAdjust), 0x995959) << "read again once the store is sound";
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 1);
 }
 
 } // namespace
