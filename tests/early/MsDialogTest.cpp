@@ -1,0 +1,208 @@
+// CMsDialog: fixed sizes, footer, button order and results; the earlier icon.
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "early/controls/button/Lumo.Button.h"
+#include "early/controls/dialogs/Lumo.MsDialog.h"
+#include "early/controls/icons/Lumo.StandardIcons.h"
+#include "early/lib/ColorUtils.h"
+#include "platform/Delphi.h"
+#include "platform/ModalResult.h"
+#include "tests/support/ModalAnswerer.h"
+
+using namespace early;
+using plat::TMsgDlgButtons;
+
+namespace {
+
+// What the dialog looked like while it ran.
+struct Seen {
+    QSize client;
+    QRect prompt, footer;
+    bool footerShown = false;
+    plat::TColor footerColor = 0, promptColor = 0;
+    struct Button {
+        QRect geometry;
+        QString text;
+        CButtonIcon icon;
+        CButtonPreset kind;
+        plat::TColor presetColor, penColor;
+        bool ignoreGlobalSync, formSynced;
+    };
+    std::vector<Button> buttons; // right to left
+};
+
+Seen Look(QWidget *modal)
+{
+    Seen seen;
+    EXPECT_NE(qobject_cast<CMsDialogForm *>(modal), nullptr);
+    seen.client = modal->size();
+    const auto *prompt = modal->findChild<QLabel *>(QStringLiteral("Prompt"));
+    const auto *footer = modal->findChild<QLabel *>(QStringLiteral("Footer"));
+    seen.prompt = prompt->geometry();
+    seen.promptColor = plat::FromQColor(prompt->palette().color(QPalette::WindowText));
+    seen.footer = footer->geometry();
+    seen.footerShown = footer->isVisible();
+    seen.footerColor = plat::FromQColor(footer->palette().color(QPalette::Window));
+    for (const CButton *b : modal->findChildren<CButton *>())
+        seen.buttons.push_back({b->geometry(), b->Text(), b->ButtonIcon(), b->Preset()->Kind(), b->Preset()->Color(),
+                                b->Pen()->Color(), b->Preset()->IgnoreGlobalSync(), b->Pen()->FormSyncedColor()});
+    std::sort(seen.buttons.begin(), seen.buttons.end(),
+              [](const Seen::Button &a, const Seen::Button &b) { return a.geometry.x() > b.geometry.x(); });
+    return seen;
+}
+
+int DefaultCharWidth()
+{
+    QImage scratch = plat::MakeBitmap(1, 1);
+    plat::TCanvas canvas(scratch);
+    return GetCharSize(canvas).x();
+}
+
+class MsDialogTest : public ::testing::Test {
+protected:
+    // Runs the dialog, records it, then answers with the button of that result (or closes it).
+    int Run(TMsgDlgButtons buttons, plat::TModalResult press, CButtonPreset preset = cbprCustom,
+            plat::TColor formcolor = plat::clWindow, bool footer = true, const QString &text = QStringLiteral("Hello"))
+    {
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget *modal) {
+            seen = Look(modal);
+            for (CButton *b : modal->findChildren<CButton *>())
+                if (b->ModalResult() == press) {
+                    b->Click();
+                    return;
+                }
+            modal->close();
+        });
+        const int result = CMsDialog(QStringLiteral("Title"), text, ctWarning, buttons, preset, formcolor, footer,
+                                     0xFFA028, false);
+        EXPECT_EQ(answerer.Seen(), 1);
+        return result;
+    }
+    Seen seen;
+};
+
+TEST_F(MsDialogTest, ThreeButtonsKeepTheCharacterWidthFourMakeItFourHundred)
+{
+    Run({plat::mbYes, plat::mbNo, plat::mbCancel}, plat::mrNo);
+    const int X = DefaultCharWidth();
+    ASSERT_GT(X, 3);
+    EXPECT_EQ(seen.client.width(), plat::MulDiv(260, X, 4));
+    Run({plat::mbYes, plat::mbNo, plat::mbOK, plat::mbCancel}, plat::mrNo);
+    EXPECT_EQ(seen.client.width(), 400); // worked out before the window manager adds a frame
+    ASSERT_EQ(seen.buttons.size(), 4u);
+    EXPECT_EQ(seen.buttons.back().geometry.x(), 400 - 4 * 95 - 15);
+}
+
+TEST_F(MsDialogTest, HeightsFollowThePromptWithAMinimum)
+{
+    Run({plat::mbOK}, plat::mrOk);
+    EXPECT_EQ(seen.client.height(), std::max(seen.prompt.height() + 65, 135));
+    const int buttonTop = seen.client.height() - 35;
+    const int W = seen.client.width();
+    EXPECT_EQ(seen.buttons.front().geometry, QRect(W - 110, buttonTop, 90, 30));
+    EXPECT_EQ(seen.footer, QRect(0, buttonTop - 5, W, seen.client.height() - buttonTop));
+
+    const QString longText = QStringLiteral("A long message ").repeated(30);
+    Run({plat::mbOK}, plat::mrOk, cbprCustom, plat::clWindow, true, longText);
+    EXPECT_GT(seen.prompt.height(), 100);
+    EXPECT_LE(seen.prompt.width(), seen.client.width() - 80);
+    EXPECT_EQ(seen.client.height(), seen.prompt.height() + 65);
+    EXPECT_EQ(seen.prompt.topLeft(), QPoint(plat::MulDiv(8, DefaultCharWidth(), 4) + 50, seen.prompt.y()));
+}
+
+TEST_F(MsDialogTest, FooterOnGivesThePensItsColourFooterOffTheWindowColour)
+{
+    const plat::TColor window = 0x204060;
+    Run({plat::mbOK, plat::mbNo}, plat::mrOk, cbprCustom, window, true);
+    EXPECT_TRUE(seen.footerShown);
+    EXPECT_EQ(seen.footerColor, ColorTools::ChangeColorSat(window, -20));
+    for (const Seen::Button &b : seen.buttons) {
+        EXPECT_FALSE(b.formSynced);
+        EXPECT_EQ(b.penColor, seen.footerColor);
+    }
+    EXPECT_EQ(seen.promptColor, plat::clWhite); // dark window: white text
+
+    Run({plat::mbOK, plat::mbNo}, plat::mrOk, cbprCustom, 0xE0E0E0, false);
+    EXPECT_FALSE(seen.footerShown);
+    for (const Seen::Button &b : seen.buttons)
+        EXPECT_EQ(b.penColor, plat::TColor(0xE0E0E0));
+    EXPECT_EQ(seen.promptColor, plat::clBlack);
+}
+
+TEST_F(MsDialogTest, FluentPresetsBecomeCustom)
+{
+    Run({plat::mbOK}, plat::mrOk, cbprFluentRound);
+    EXPECT_EQ(seen.buttons.front().kind, cbprCustom);
+    Run({plat::mbOK}, plat::mrOk, cbprMetro);
+    EXPECT_EQ(seen.buttons.front().kind, cbprMetro);
+    EXPECT_EQ(seen.buttons.front().presetColor, plat::TColor(0xFFA028));
+    EXPECT_TRUE(seen.buttons.front().ignoreGlobalSync);
+}
+
+TEST_F(MsDialogTest, OkStandsRightOfRetryAndRetryAnswersFour)
+{
+    EXPECT_EQ(Run({plat::mbOK, plat::mbRetry}, plat::mrRetry), 4);
+    ASSERT_EQ(seen.buttons.size(), 2u);
+    EXPECT_EQ(seen.buttons[0].text, QStringLiteral("Ok"));
+    EXPECT_EQ(seen.buttons[0].icon, cicTrueYes);
+    EXPECT_EQ(seen.buttons[0].geometry.x(), seen.client.width() - 95 - 15);
+    EXPECT_EQ(seen.buttons[1].text, QStringLiteral("Retry"));
+    EXPECT_EQ(seen.buttons[1].icon, cicRetry);
+    EXPECT_EQ(seen.buttons[1].geometry.x(), seen.client.width() - 190 - 15);
+    EXPECT_EQ(Run({plat::mbOK, plat::mbRetry}, plat::mrOk), plat::mrOk);
+}
+
+TEST_F(MsDialogTest, ClosingWithoutAButtonIsCancel)
+{
+    EXPECT_EQ(Run({plat::mbYes, plat::mbNo}, plat::mrNone), plat::mrCancel);
+    EXPECT_EQ(Run({}, plat::mrNone), plat::mrCancel);
+    EXPECT_TRUE(seen.buttons.empty());
+}
+
+// The earlier icon fills no background and outlines its shapes 2 pixels wide.
+class EarlyIconTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.resize(200, 200);
+        icon = new CStandardIcon(&form);
+        icon->resize(40, 60);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    plat::TColor At(int x, int y) const { return plat::FromQColor(icon->Surface().pixelColor(x, y)); }
+    int Alpha(int x, int y) const { return qAlpha(icon->Surface().pixel(x, y)); }
+    QWidget form;
+    CStandardIcon *icon = nullptr;
+};
+
+TEST_F(EarlyIconTest, DiscFromCornerToCornerWithATwoPixelOutline)
+{
+    icon->Paint();
+    EXPECT_EQ(icon->size(), QSize(40, 40));
+    EXPECT_EQ(icon->Version(), QStringLiteral("1.1"));
+    EXPECT_EQ(Alpha(0, 0), 0); // no background
+    EXPECT_EQ(At(20, 0), plat::TColor(0x16F900));
+    EXPECT_EQ(At(20, 2), plat::TColor(0x00E900)); // not 4 wide, as PenWidth would make it
+    EXPECT_EQ(At(3, 20), plat::TColor(0x00E900));
+}
+
+TEST_F(EarlyIconTest, WarningTriangleSpansTheControlAndClearsTheDisc)
+{
+    icon->Paint();
+    icon->SetIcon(ciconWarning);
+    EXPECT_EQ(Alpha(2, 20), 0); // the disc beside the triangle is gone
+    EXPECT_EQ(At(20, 39), plat::clBlack);
+    EXPECT_EQ(At(20, 1), plat::clBlack);
+    EXPECT_EQ(At(10, 36), plat::TColor(0x00F6FF));
+    icon->SetIcon(ciconError);
+    icon->SetIcon(ciconQuestion); // disc to disc paints over
+    EXPECT_EQ(At(20, 0), plat::TColor(0xFF1100));
+    EXPECT_EQ(Alpha(0, 39), 0); // leaving the warning cleared its corner
+}
+
+} // namespace
