@@ -60,6 +60,49 @@ const QRegion &CornerRegion(int width, int height, int roundAmount)
     return *cache.object(key);
 }
 
+// A caption drawn once: colour emoji are bitmap glyphs that the text engine decodes
+// and scales on every draw, far too slow for a fade's repaints. The image carries a
+// margin so overhanging glyph parts are kept.
+struct CaptionImage {
+    QImage image;
+    QSize extent; // of the text itself
+    int margin = 0;
+};
+
+CaptionImage RenderedCaption(const QString &text, const plat::TFont &font)
+{
+    static QCache<QString, CaptionImage> cache(64);
+    const QString key = QStringLiteral("%1|%2|%3|%4%5%6%7|%8")
+                            .arg(text, font.Name)
+                            .arg(font.Height)
+                            .arg(font.Bold)
+                            .arg(font.Italic)
+                            .arg(font.Underline)
+                            .arg(font.StrikeOut)
+                            .arg(font.Color);
+    if (const CaptionImage *hit = cache.object(key))
+        return *hit;
+    auto *entry = new CaptionImage;
+    QImage scratch = plat::MakeBitmap(1, 1);
+    {
+        plat::TCanvas measure(scratch);
+        measure.Font = font;
+        entry->extent = measure.TextExtent(text);
+    }
+    const QSize extent = entry->extent;
+    entry->margin = extent.height() / 2 + 1;
+    entry->image = plat::MakeBitmap(extent.width() + 2 * entry->margin, extent.height() + 2 * entry->margin);
+    {
+        plat::TCanvas canvas(entry->image);
+        canvas.Font = font;
+        canvas.Brush.Style = plat::TBrushStyle::bsClear;
+        canvas.TextOut(entry->margin, entry->margin, text);
+    }
+    const CaptionImage result = *entry;
+    cache.insert(key, entry);
+    return result;
+}
+
 // Makes the pixels of the transparent colour see-through (a lasting change, as
 // the bitmap's own transparency is). Automatic: the colour of the bottom-left pixel.
 void MakeTransparent(QImage &bitmap, bool custom, plat::TColor customColor)
@@ -171,10 +214,11 @@ void CButtonPainter::DrawCaption(plat::TCanvas &c)
 {
     if (T.isEmpty())
         return;
-    const QSize text = c.TextExtent(T);
-    c.Brush.Style = plat::TBrushStyle::bsClear;
     c.Font.Color = caption;
-    c.TextOut(W / 2 - (text.width() - h) / 2, H / 2 - text.height() / 2, T);
+    const CaptionImage rendered = RenderedCaption(T, c.Font);
+    const QSize text = rendered.extent;
+    c.Draw(W / 2 - (text.width() - h) / 2 - rendered.margin, H / 2 - text.height() / 2 - rendered.margin,
+           rendered.image);
 }
 
 void CButtonPainter::DrawUnderLine(plat::TCanvas &c)

@@ -1,0 +1,103 @@
+// The earlier button's paint with a glyph caption, and GetTreeSize of a tree of
+// 10,000 files beside `du -sb` of the same tree (the floor for the same walk).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include "early/controls/button/Lumo.Button.h"
+#include "early/lib/Lumo.SystemUtilities.h"
+
+namespace {
+
+// The widgets need an application object; made once, before the first widget.
+struct Application {
+    Application()
+    {
+        if (QApplication::instance() != nullptr)
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "early_bench";
+        static char *argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+};
+
+// A 205 x 40 earlier button whose glyph is part of the caption, rounded, underlined.
+struct BenchButton {
+    Application application; // first member: exists before the form
+    QWidget form;
+    early::CButton *button;
+
+    explicit BenchButton(early::CButtonIcon icon)
+    {
+        form.resize(400, 200);
+        button = new early::CButton(&form);
+        button->resize(205, 40);
+        button->SetText(QStringLiteral("Generate new image"));
+        button->SetButtonIcon(icon);
+        early::CButton::SetApplicationActiveSource([] { return true; });
+    }
+};
+
+// Argument: the glyph (cicRetry a colour emoji, cicArrow a plain symbol, cicNone none).
+void BM_EarlyPaintOnce(benchmark::State &state)
+{
+    BenchButton b(static_cast<early::CButtonIcon>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.button->PaintToImage());
+}
+BENCHMARK(BM_EarlyPaintOnce)
+    ->Arg(early::cicRetry)
+    ->Arg(early::cicArrow)
+    ->Arg(early::cicNone)
+    ->Unit(benchmark::kMicrosecond);
+
+// 100 folders of 100 files each, 1 to 4096 bytes, made once for the run.
+const QString &Tree()
+{
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        for (int d = 0; d < 100; ++d) {
+            const QString folder = dir.filePath(QStringLiteral("d%1").arg(d));
+            QDir().mkpath(folder);
+            for (int f = 0; f < 100; ++f) {
+                QFile file(folder + QStringLiteral("/f%1").arg(f));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(QByteArray(1 + (d * 100 + f) % 4096, 'x'));
+            }
+        }
+        return true;
+    }();
+    static const QString path = made ? dir.path() : QString();
+    return path;
+}
+
+void BM_GetTreeSize10k(benchmark::State &state)
+{
+    const QString &tree = Tree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(early::CSystem::GetTreeSize(tree));
+}
+BENCHMARK(BM_GetTreeSize10k)->Unit(benchmark::kMillisecond);
+
+// The same walk by du, process start included (what a caller of du would pay).
+void BM_DuSb10k(benchmark::State &state)
+{
+    const QString &tree = Tree();
+    for (auto _ : state) {
+        QProcess du;
+        du.start(QStringLiteral("du"), {QStringLiteral("-sb"), tree});
+        du.waitForFinished(-1);
+        benchmark::DoNotOptimize(du.readAllStandardOutput());
+    }
+}
+BENCHMARK(BM_DuSb10k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
