@@ -139,7 +139,10 @@ void RemoveDefault(const QString &folder, const QString &mime, const QString &en
     if (found < 0 || lines[found] != mime + QLatin1Char('=') + entry + QLatin1Char(';'))
         return;
     lines.removeAt(found);
-    WriteWhole(DefaultsPath(folder), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (lines == QStringList{kDefaultsGroup})
+        QFile::remove(DefaultsPath(folder)); // nothing left but the group registering made
+    else
+        WriteWhole(DefaultsPath(folder), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 // Refreshes a desktop cache; a missing tool leaves the files for the next refresh.

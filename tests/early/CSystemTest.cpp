@@ -220,7 +220,23 @@ TEST_F(FileTypeTest, RegisterExistsUnregister)
     EXPECT_EQ(QueryDefault(QStringLiteral("application/x-lumora-abcfile")), QString());
     EXPECT_FALSE(QFile::exists(Data(QStringLiteral("applications/lumora-abcfile.desktop"))));
     EXPECT_FALSE(QFile::exists(Data(QStringLiteral("mime/packages/lumora-abcfile.xml"))));
+    EXPECT_FALSE(QFile::exists(Data(QStringLiteral("applications/mimeapps.list"))));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FileTypeTest, UnregisteringKeepsOtherDefaults)
+{
+    const QString list = Data(QStringLiteral("applications/mimeapps.list"));
+    QDir().mkpath(QFileInfo(list).absolutePath());
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Default Applications]\ntext/plain=editor.desktop;\n[Added Associations]\nimage/png=viewer.desktop;\n");
+    file.close();
+    CSystem::RegisterFileType(QStringLiteral("abc"), QStringLiteral("Abc"), QString(), app, true);
+    CSystem::UnregisterFileType(QStringLiteral("abc"), true);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("[Default Applications]\ntext/plain=editor.desktop;\n[Added Associations]\nimage/png=viewer.desktop;\n"));
 }
 
 TEST_F(FileTypeTest, UnregisteringANeverRegisteredTypeChangesNothing)

@@ -205,4 +205,17 @@ TEST_F(EarlyIconTest, WarningTriangleSpansTheControlAndClearsTheDisc)
     EXPECT_EQ(Alpha(0, 39), 0); // leaving the warning cleared its corner
 }
 
+TEST_F(EarlyIconTest, StarAsTheCurrentIconDrawsIt)
+{
+    icon->SetIcon(ciconStar);
+    // Top point (W div 2, H div 15) = (20, 2), sharper than a pixel: the first pixel
+    // centres inside lie in row 4 and are rim, as the inner star starts lower.
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(Alpha(x, 3), 0) << x;
+    EXPECT_EQ(At(20, 4), plat::TColor(0x01BAF8));
+    EXPECT_EQ(At(20, 5), plat::TColor(0x00FFFF));
+    EXPECT_EQ(At(20, 20), plat::TColor(0x00FFFF)); // the inner pentagon too (winding fill)
+    EXPECT_EQ(Alpha(20, 36), 0);
+}
+
 } // namespace
