@@ -164,6 +164,21 @@ TEST_F(EarlyButtonTest, BitmapWithoutTextIsASquareCentredInTheButton)
     EXPECT_EQ(At(image, 71, 20), kLeave);
     EXPECT_EQ(At(image, 40, 35), kLeave); // the white corner pixel is see-through
     EXPECT_EQ(At(image, 55, 3), kLeave);
+    EXPECT_EQ(button->PaintToImage(), image); // painting again changes nothing
+}
+
+TEST_F(EarlyButtonTest, BlackPixelsStayWhenWhiteIsTransparent)
+{
+    UsePlainLook();
+    button->SetText(QString());
+    QImage bitmap(8, 8, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    bitmap.setPixelColor(0, 7, Qt::white);
+    button->SetBIcoBitmap(bitmap);
+    button->PaintToImage();
+    const QImage image = button->PaintToImage();
+    EXPECT_EQ(At(image, 55, 20), 0x000000);
+    EXPECT_EQ(At(image, 40, 35), kLeave);
 }
 
 TEST_F(EarlyButtonTest, BitmapStandsLeftOfTheCaptionWhichMovesRightByHalfItsSide)

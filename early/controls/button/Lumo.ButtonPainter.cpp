@@ -103,19 +103,25 @@ CaptionImage RenderedCaption(const QString &text, const plat::TFont &font)
     return result;
 }
 
-// Makes the pixels of the transparent colour see-through (a lasting change, as
-// the bitmap's own transparency is). Automatic: the colour of the bottom-left pixel.
-void MakeTransparent(QImage &bitmap, bool custom, plat::TColor customColor)
+// The bitmap with the pixels of its transparent colour see-through, worked out
+// once per bitmap and colour. Automatic: the colour of the bottom-left pixel.
+QImage TransparentBitmap(const QImage &bitmap, bool custom, plat::TColor customColor)
 {
-    if (bitmap.format() != QImage::Format_ARGB32)
-        bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = custom ? plat::ToQColor(customColor).rgb() : bitmap.pixel(0, bitmap.height() - 1);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x)
-            if ((row[x] | 0xFF000000u) == (key | 0xFF000000u))
+    static QCache<QString, QImage> cache(8);
+    const QString key = QStringLiteral("%1|%2|%3").arg(bitmap.cacheKey()).arg(custom).arg(customColor);
+    if (const QImage *hit = cache.object(key))
+        return *hit;
+    auto *result = new QImage(bitmap.convertToFormat(QImage::Format_ARGB32));
+    const QRgb transparent = custom ? plat::ToQColor(customColor).rgb() : result->pixel(0, result->height() - 1);
+    for (int y = 0; y < result->height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(result->scanLine(y));
+        for (int x = 0; x < result->width(); ++x)
+            if ((row[x] | 0xFF000000u) == (transparent | 0xFF000000u))
                 row[x] = 0;
     }
+    const QImage copy = *result;
+    cache.insert(key, result);
+    return copy;
 }
 
 } // namespace
@@ -200,11 +206,10 @@ void CButtonPainter::DrawBitmapIcon(plat::TCanvas &c)
         const int gap = b.FText.isEmpty() ? 0 : 5;
         if (h == 0)
             h = int(plat::Round(H / 1.2));
-        MakeTransparent(b.FBitmap, b.FCustTColor, b.FMBTColor);
         const int tw = Extent(c, T).width();
         const plat::TRect square =
             plat::Rect(W / 2 - tw / 2 - h / 2 - gap, H / 2 - h / 2, W / 2 - tw / 2 + h / 2 - gap, H / 2 + h / 2);
-        c.StretchDraw(square, b.FBitmap);
+        c.StretchDraw(square, TransparentBitmap(b.FBitmap, b.FCustTColor, b.FMBTColor));
     } catch (const plat::Exception &) {
         T = kNoEntry + T;
     }
