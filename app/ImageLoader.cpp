@@ -60,6 +60,8 @@ TLoadResult Decode(const QString &fileName)
     return result;
 }
 
+} // namespace
+
 TLoadResult CheckDownload(const QString &fileName)
 {
     const int64_t size = FileSize(fileName);
@@ -69,8 +71,6 @@ TLoadResult CheckDownload(const QString &fileName)
         return TLoadResult{TLoadOutcome::Missing, {}};
     return Decode(fileName);
 }
-
-} // namespace
 
 TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
                         const std::atomic<bool> *cancel)

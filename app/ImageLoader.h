@@ -55,6 +55,9 @@ QString PictureExtension(const QString &id);
 std::optional<QString> SavedPictureSuffix(const QString &address);
 // Size of the file in bytes, -1 when there is none.
 int64_t FileSize(const QString &fileName);
+// The check of a downloaded file: the 503-byte notice, no file, or the decode
+// within the allocation limit.
+TLoadResult CheckDownload(const QString &fileName);
 // The task body: fills record.nam and returns the outcome; never throws.
 TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
                         const std::atomic<bool> *cancel);

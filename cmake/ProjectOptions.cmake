@@ -1,11 +1,22 @@
-# Project-wide compile settings. Warnings are errors in our own code; Qt and the
-# other libraries come in as system includes, so their warnings do not count.
+# Project-wide compile settings. Qt and the other libraries come in as system
+# includes, so their warnings do not count. Warnings become errors only when asked
+# (GLIMMORA_WERROR, on in the scripts and CI): that is a per-target property of our
+# own targets, never part of an interface that a consumer inherits.
+option(GLIMMORA_WERROR "Treat compiler warnings as errors (developer and CI builds)" OFF)
+set(CMAKE_COMPILE_WARNING_AS_ERROR ${GLIMMORA_WERROR})
+
 add_library(glimmora_options INTERFACE)
-target_compile_options(glimmora_options INTERFACE -Wall -Wextra -Werror)
+target_compile_options(glimmora_options INTERFACE -Wall -Wextra)
 target_compile_definitions(glimmora_options INTERFACE
   QT_NO_KEYWORDS_DEPRECATED
   GLIMMORA_SERVICE_URL="${GLIMMORA_SERVICE_URL}"
   GLIMMORA_EXTRA_CA="${GLIMMORA_EXTRA_CA}")
+
+# Coverage for libFuzzer in every unit (clang only); the fuzz targets link the fuzzer.
+option(GLIMMORA_FUZZ "Build the fuzz targets of tests/fuzz (clang with libFuzzer)" OFF)
+if(GLIMMORA_FUZZ)
+  target_compile_options(glimmora_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 if(GLIMMORA_SANITIZE)
   target_compile_options(glimmora_options INTERFACE
@@ -13,14 +24,34 @@ if(GLIMMORA_SANITIZE)
   target_link_options(glimmora_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds every direct sub-folder of the current folder that has a CMakeLists.txt,
-# so a new area joins the build by having one.
+# Adds the named sub-folders of the current folder. Each must exist with a
+# CMakeLists.txt, and every sub-folder that has one must be named, so a library is
+# never dropped or picked up silently.
 function(glimmora_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
+  foreach(child IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt is missing")
+    endif()
+    add_subdirectory(${child})
+  endforeach()
+  file(GLOB present RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(file IN LISTS present)
+    get_filename_component(child ${file} DIRECTORY)
+    if(NOT child IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has a CMakeLists.txt but is not listed "
+                          "in glimmora_add_subfolders(); add it to the list")
     endif()
   endforeach()
+endfunction()
+
+# Globs the sources of the current folder into <var>; a folder without a single
+# .cpp file is an error rather than an empty library.
+function(glimmora_glob_sources var)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} has no sources")
+  endif()
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(${var} ${all} PARENT_SCOPE)
 endfunction()

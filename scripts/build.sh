@@ -14,6 +14,6 @@ bench=ON
 
 if [ ! -f "$build_dir/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-        -DGLIMMORA_SANITIZE="$sanitize" -DGLIMMORA_BUILD_BENCH="$bench" "$@"
+        -DGLIMMORA_SANITIZE="$sanitize" -DGLIMMORA_BUILD_BENCH="$bench" -DGLIMMORA_WERROR=ON "$@"
 fi
 cmake --build "$build_dir" -j "$(nproc)"
