@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -156,6 +157,54 @@ QPoint GetCharSize(const plat::TCanvas &canvas)
     return QPoint(extent.width() / 52, extent.height());
 }
 
+namespace {
+
+int ButtonCount(plat::TMsgDlgButtons buttons)
+{
+    int n = 0;
+    for (int bit = 0; bit < plat::kMsgDlgBtnCount; ++bit)
+        n += buttons.Contains(plat::TMsgDlgBtn(bit));
+    return n;
+}
+
+// The window in its colour and font, 65 average characters wide (100 per button
+// from four buttons on); answers the average character size.
+QPoint ShapeForm(CMsDialogForm *form, const QString &caption, const plat::TFont &font, int buttons)
+{
+    form->setMinimumHeight(kMinOuterHeight);
+    form->setFont(font.ToQFont());
+    QPoint units;
+    {
+        QImage scratch = plat::MakeBitmap(1, 1);
+        plat::TCanvas canvas(scratch);
+        canvas.Font = font;
+        units = GetCharSize(canvas);
+    }
+    form->setWindowTitle(caption);
+    form->resize(plat::MulDiv(260, units.x(), 4), form->height());
+    if (buttons > 3)
+        form->SetOuterWidth(100 * buttons);
+    return units;
+}
+
+// Centred on the screen, above the window that was active when it was asked for.
+void PlaceForm(CMsDialogForm *form)
+{
+    form->setFixedSize(form->size()); // a dialog window is not resizable
+    if (QWidget *active = QApplication::activeWindow()) {
+        form->winId();
+        if (form->windowHandle() != nullptr)
+            form->windowHandle()->setTransientParent(active->window()->windowHandle());
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        form->move(area.left() + (area.width() - form->OuterWidth()) / 2,
+                   area.top() + (area.height() - form->OuterHeight()) / 2);
+    }
+}
+
+} // namespace
+
 int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, plat::TMsgDlgButtons Buttons,
               CButtonPreset btPreset, plat::TColor formcolor, bool bottomcolor, plat::TColor btColor,
               bool globalsynctoggle)
@@ -163,27 +212,11 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
     if (formcolor == plat::clWindow)
         formcolor = plat::TStyleManager::StyleColor(plat::clBtnFace);
     const auto form = std::make_unique<CMsDialogForm>(); // released in every case
-    form->setMinimumHeight(kMinOuterHeight);
-
     plat::TFont windowFont;
     windowFont.Color = ColorTools::CalculateLight(*ColorTools::GetRGB(formcolor), 100) < 50 ? plat::clWhite
                                                                                               : plat::clBlack;
     form->SetColor(formcolor);
-    form->setFont(windowFont.ToQFont());
-    QPoint units;
-    {
-        QImage scratch = plat::MakeBitmap(1, 1);
-        plat::TCanvas canvas(scratch);
-        canvas.Font = windowFont;
-        units = GetCharSize(canvas);
-    }
-    form->setWindowTitle(ACaption);
-    form->resize(plat::MulDiv(260, units.x(), 4), form->height());
-    int n = 0;
-    for (int bit = 0; bit < plat::kMsgDlgBtnCount; ++bit)
-        n += Buttons.Contains(plat::TMsgDlgBtn(bit));
-    if (n > 3)
-        form->SetOuterWidth(100 * n);
+    const QPoint units = ShapeForm(form.get(), ACaption, windowFont, ButtonCount(Buttons));
 
     const QLabel *prompt = MakePrompt(form.get(), AText, windowFont.Color, units);
     auto *icon = new CStandardIcon(form.get());
@@ -207,12 +240,7 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
         if (Buttons.Contains(plat::TMsgDlgBtn(bit)))
             MakeButton(form.get(), kKinds[bit], ++k, buttonTop, buttons);
 
-    form->setFixedSize(form->size()); // a dialog window is not resizable
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        form->move(area.left() + (area.width() - form->OuterWidth()) / 2,
-                   area.top() + (area.height() - form->OuterHeight()) / 2);
-    }
+    PlaceForm(form.get());
     return form->exec();
 }
 
