@@ -87,7 +87,8 @@ QStringList SplitLines(const QString &text)
 
 QString DecodeMarked(const QByteArray &bytes, qsizetype markLength, QStringConverter::Encoding encoding)
 {
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    // The file's mark is already cut off: a second one is text of the first line.
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes.sliced(markLength));
 }
 

@@ -2,6 +2,7 @@
 // limit: any file gives one of the outcomes, and only a decoded picture is shown.
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -14,7 +15,9 @@ namespace {
 
 const QString &FileName()
 {
-    static QTemporaryDir dir;
+    // In memory where there is a tmpfs: every write syncs the file.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/glimmora-fuzz-XXXXXX")
+                                                                         : QDir::tempPath() + "/glimmora-fuzz-XXXXXX");
     static const QString name = dir.filePath(QStringLiteral("temp.png"));
     return name;
 }

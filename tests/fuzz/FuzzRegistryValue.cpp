@@ -1,6 +1,7 @@
 // The registry store's value decoding: a value of any type and any bytes, read
 // back by every typed reader, gives a value or the registry's error, nothing else.
 // Input: the first byte is the raw type, the rest the data.
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -16,7 +17,9 @@ const QString kName = QStringLiteral("Value");
 
 plat::TRegistry &OpenRegistry()
 {
-    static QTemporaryDir dir;
+    // In memory where there is a tmpfs: every write syncs the file.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/glimmora-fuzz-XXXXXX")
+                                                                         : QDir::tempPath() + "/glimmora-fuzz-XXXXXX");
     static plat::TRegistry registry;
     static const bool opened = [] {
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, dir.filePath(QStringLiteral("user.db")));
