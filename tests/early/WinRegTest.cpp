@@ -269,12 +269,14 @@ TEST_F(WinRegTest, ViewsStayApartAfterSetRegMode)
     EXPECT_EQ(WinReg::GetIntValue(QStringLiteral("view"), key, HKEY_LOCAL_MACHINE, false), 64);
 }
 
-TEST_F(WinRegTest, WritesToAKeyThatCannotBeOpenedRaise)
+TEST_F(WinRegTest, WritesAndDeletesOnAKeyThatCannotBeOpenedRaise)
 {
     const QString blocked = dir.filePath(QStringLiteral("blocked"));
     ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/machine.db")));
     plat::TRegistry::SetStoreLocation(HKEY_LOCAL_MACHINE, blocked + QStringLiteral("/machine.db"));
     EXPECT_ANY_THROW(WinReg::WriteIntValue(QStringLiteral("v"), kKey, 1, HKEY_LOCAL_MACHINE, true));
+    EXPECT_ANY_THROW(WinReg::WriteStringValue(QStringLiteral("v"), kKey, QStringLiteral("x"), HKEY_LOCAL_MACHINE, true));
+    EXPECT_ANY_THROW(WinReg::DeleteSubItem(QStringLiteral("v"), kKey, HKEY_LOCAL_MACHINE, true));
     EXPECT_TRUE(messages.isEmpty());
 }
 
