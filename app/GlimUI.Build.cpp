@@ -87,8 +87,7 @@ void TForm1::CreateControls()
 {
     setWindowTitle(QStringLiteral("Glimmora From ") + QUrl(settings_.ServiceUrl).host());
     resize(kDesignWidth, kDesignHeight);
-    // Minimum outer size 750 x 400, less a sizeable Windows frame (16 x 39).
-    setMinimumSize(750 - 16, 400 - 39);
+    KeepMinimumOuterSize();
     setFont(plat::TFont::Named(QStringLiteral("Segoe UI"), -11).ToQFont());
     // The window's colour, which buttons on it blend their outer corners into.
     setProperty("Color", plat::clBtnFace);
@@ -196,6 +195,7 @@ void TForm1::CreatePicturePanel()
     CloseHist->OnClick = [this](lumo::CButton *) { CloseHistClick(); };
     ClosFav->OnClick = [this](lumo::CButton *) { ClosFavClick(); };
     CloseSet->OnClick = [this](lumo::CButton *) { CloseSetClick(); };
+    CButton1->OnClick = [this](lumo::CButton *) { CButton1Click(); };
 
     // Side by side at the right edge, the first made the rightmost; they narrow iholdaa.
     auto *row = new QHBoxLayout(hold);
@@ -209,8 +209,13 @@ void TForm1::CreatePicturePanel()
     imgd = new glim::TPictureView(iholdaa);
     imgd->SetImageCollection(&ImgColect);
     imgd->SetImageIndex(1);
+    imgd->OnClick = [this](glim::TPictureView *) { imgdClick(); };
+    imgd->OnMouseMove = [this](glim::TPictureView *sender, Qt::KeyboardModifiers shift, int x, int y) {
+        PauseShow(sender, shift, x, y);
+    };
     auto *pause = new TClickLabel(QString::fromUtf16(u"\u23F8\uFE0F\u25B6\uFE0F Show Paused [CLICK TO RESUME]"), iholdaa);
     ShowPause = pause;
+    pause->OnClick = [this] { ShowPauseClick(); };
     ShowPause->setAlignment(Qt::AlignCenter);
     SetLabelFont(ShowPause, QStringLiteral("Segoe UI"), -16, true);
     ShowPause->setAutoFillBackground(true);
@@ -270,7 +275,12 @@ void TForm1::CreateMultiView()
     MultiViewList->hide();
     for (int cell = 1; cell <= 6; ++cell) {
         auto *view = new glim::TPictureView(MultiViewList);
+        view->setObjectName(QStringLiteral("MultV_%1").arg(cell));
         view->setProperty("Tag", cell);
+        view->OnClick = [this](glim::TPictureView *sender) { MultVClick(sender); };
+        view->OnMouseMove = [this](glim::TPictureView *sender, Qt::KeyboardModifiers shift, int x, int y) {
+            PauseShow(sender, shift, x, y);
+        };
         view->SetImageCollection(&MultiCollect);
         view->SetImageName(QStringLiteral("Bell Gray"));
         MultV[static_cast<size_t>(cell)] = view;
@@ -289,6 +299,7 @@ void TForm1::CreateTimersAndMenus()
     TimeOutNotif->start();
     ShowTimer = new QTimer(this);
     ShowTimer->setInterval(5000);
+    connect(ShowTimer, &QTimer::timeout, this, [this] { plat::Guard([this] { ShowTimerTimer(); }); });
 
     PopupMenu1 = new QMenu(itemhistory);
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
@@ -355,8 +366,22 @@ void TForm1::LayOutPictureArea()
     Notif->move(area.width() - (kInnerDesignWidth - 305), 46);
 }
 
+// The window is at least 750 x 400 outside. Its frame is known only once the
+// window manager has framed it, which shows as a move or a resize.
+void TForm1::KeepMinimumOuterSize()
+{
+    setMinimumSize(QSize(750, 400) - (frameGeometry().size() - size()));
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    KeepMinimumOuterSize();
+}
+
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    KeepMinimumOuterSize();
     LayOutWindow();
 }

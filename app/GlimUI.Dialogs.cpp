@@ -7,7 +7,7 @@
 int TForm1::AskAfterFailedFetches()
 {
     if (slideshow) {
-        StopSlideshow();
+        SwitchSlideshow(true);
         return lumo::MessageDialog(
             QStringLiteral("A issue occured"),
             QStringLiteral("We can not connect to the lightshot servers. The slideshow has been stopped."),

@@ -5,8 +5,10 @@
 
 void TForm1::GenerateNew()
 {
-    if (MultiView->isChecked())
-        return; // the multi-view fill takes Generate's place
+    if (MultiView->isChecked()) {
+        FillMultiView();
+        return;
+    }
     imgd->show();
     MultiViewList->hide();
     QString address;
@@ -30,8 +32,22 @@ void TForm1::BtReloadClick()
 
 void TForm1::LoadImage(const QString &id, bool gennewonerror)
 {
+    if (Stat->isHidden()) // not while an earlier load still shows its progress
+        panelBeforeLoad_ = InfoPanelState();
     MultiViewList->hide();
     imgd->show();
+    ShowLoadingPanel();
+    BtGen->setEnabled(false);
+    BtCopy->setEnabled(true);
+    BtWeb->setEnabled(true);
+    BtReload->setEnabled(true);
+    loader_->Start(id, gennewonerror, FHTTP);
+}
+
+// The information panel while pictures load: centred, with a flat bevel, the
+// indicator and the loading text.
+void TForm1::ShowLoadingPanel()
+{
     InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
     InfoPn->setFrameStyle(QFrame::Panel | QFrame::Plain);
     InfoPn->show();
@@ -39,12 +55,27 @@ void TForm1::LoadImage(const QString &id, bool gennewonerror)
     exx->hide();
     TipIn->setText(QStringLiteral("Loading a random Image..."));
     Stat->show();
-    BtGen->setEnabled(false);
     err->hide();
-    BtCopy->setEnabled(true);
-    BtWeb->setEnabled(true);
-    BtReload->setEnabled(true);
-    loader_->Start(id, gennewonerror, FHTTP);
+}
+
+TForm1::TInfoPanelState TForm1::InfoPanelState() const
+{
+    return TInfoPanelState{.Shown = !InfoPn->isHidden(),
+                           .Inf = !Inf->isHidden(),
+                           .Err = !err->isHidden(),
+                           .Exx = !exx->isHidden(),
+                           .Frame = InfoPn->frameStyle(),
+                           .Tip = TipIn->text()};
+}
+
+void TForm1::ShowInfoPanelState(const TInfoPanelState &state)
+{
+    InfoPn->setVisible(state.Shown);
+    Inf->setVisible(state.Inf);
+    err->setVisible(state.Err);
+    exx->setVisible(state.Exx);
+    InfoPn->setFrameStyle(state.Frame);
+    TipIn->setText(state.Tip);
 }
 
 void TForm1::ShowLoadFailure(const glim::TLoadResult &result)
@@ -80,9 +111,9 @@ void TForm1::CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &re
     BtGen->setEnabled(true);
     Stat->hide();
     CheckIfFavorite();
-    if (!InfoPn->isHidden() && record.gennewonerror) {
-        // Runs right after this step, so the next page fetch (and any dialog it
-        // shows) never keeps the load task waiting.
-        QMetaObject::invokeMethod(this, [this] { plat::Guard([this] { GenerateNew(); }); }, Qt::QueuedConnection);
-    }
+    // Within this step, so input that arrived meanwhile comes after the new Generate.
+    // The task waits meanwhile (its fetch and dialog included); the loader takes the
+    // new request once this step returns. A cancelled fetch ends the step quietly.
+    if (!InfoPn->isHidden() && record.gennewonerror)
+        GenerateNew();
 }

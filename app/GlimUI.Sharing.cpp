@@ -6,6 +6,7 @@
 #include "app/GlimUI.h"
 #include "app/ImageLoader.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
+#include "platform/BlockingCall.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -45,11 +46,19 @@ void TForm1::CheckMultiView()
     plat::Abort();
 }
 
-// Downloads on this thread into target (replaced on success; a failed download
-// leaves no partial file and the old file untouched).
+// Downloads into target while the window waits, repainting but taking no input
+// (replaced on success; a failed download leaves no partial file and the old file
+// untouched). A close cancels it.
 bool TForm1::DownloadPicture(const QString &address, const QString &target)
 {
-    return FHTTP && FHTTP->DownloadToFile(address, target);
+    const std::shared_ptr<plat::THttpClient> http = FHTTP; // the close releases FHTTP
+    if (!http)
+        return false;
+    bool saved = false;
+    plat::WaitForBlockingCall(this, [&](const std::atomic<bool> &cancel) {
+        saved = http->DownloadToFile(address, target, &cancel, int64_t(glim::kDecodeLimitMB) << 20);
+    });
+    return saved;
 }
 
 void TForm1::BtSaveClick()

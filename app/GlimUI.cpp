@@ -55,6 +55,7 @@ TForm1::~TForm1()
     // A running load is cancelled before any control goes away.
     if (loader_)
         loader_->CancelAndWait();
+    SetPointerHidden(false); // a show running at the close hid it
 }
 
 void TForm1::FormCreate()
@@ -80,15 +81,19 @@ void TForm1::FormCreate()
 
 void TForm1::RestoreSettings()
 {
+    // The light look is applied too, so the desktop's own palette (a dark one on a
+    // dark desktop) never shows while dark is false; BtTheme keeps its design text.
+    if (!localfolder.isEmpty() && glim::MarkerExists(localfolder + "dark.dat"))
+        ChangeAppTheme(true);
+    else
+        plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows);
     if (localfolder.isEmpty())
         return;
-    if (glim::MarkerExists(localfolder + "dark.dat"))
-        ChangeAppTheme(true);
     GenNewOnError->setChecked(glim::MarkerExists(localfolder + "gennewonerror.dat"));
     SkipSeen->setChecked(glim::MarkerExists(localfolder + "skipseen.dat"));
     MultiView->setChecked(glim::MarkerExists(localfolder + "multiview.dat"));
     const auto load = [](const QString &fileName, QListWidget *list, glim::TTextEncoding &encoding) {
-        if (!QFile::exists(fileName))
+        if (!glim::FileExists(fileName))
             return;
         const glim::TTextList read = glim::ReadTextList(fileName);
         list->clear();
@@ -121,12 +126,14 @@ void TForm1::FormCloseQuery(bool &CanClose)
 }
 
 // Cancels a running load before its temporary file is deleted. Its completion
-// never runs, so Generate and the indicator are set back here: when saving then
-// fails, the window stays open and must stay usable.
+// never runs, so Generate, the indicator and the information panel are set back
+// here: when saving then fails, the window stays open and must stay usable.
 void TForm1::StopLoading()
 {
     if (loader_)
         loader_->CancelAndWait();
+    if (!Stat->isHidden())
+        ShowInfoPanelState(panelBeforeLoad_);
     BtGen->setEnabled(true);
     Stat->hide();
 }
@@ -223,19 +230,6 @@ void TForm1::BtAboutClick()
 {
     if (AboutF != nullptr)
         AboutF->ShowOver(this);
-}
-
-// Ends a slideshow: the picture area gets its margins back, the window its normal
-// state, and the banner and the pacing timer stop.
-void TForm1::StopSlideshow()
-{
-    slideshow = false;
-    holdMargins_ = true;
-    LayOutWindow();
-    if (isFullScreen() || isMaximized())
-        showNormal();
-    ShowPause->hide();
-    ShowTimer->stop();
 }
 
 void TForm1::ChangeAppTheme(bool themd)

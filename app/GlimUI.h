@@ -128,6 +128,18 @@ public:
     void MenuItem2Click();
     void MenuItem4Click();
 
+    // The slideshow.
+    void CButton1Click();
+    void SwitchSlideshow(bool Stop);
+    void ShowTimerTimer();
+    void PauseShow(QWidget *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ShowPauseClick();
+    void imgdClick();
+
+    // The six-picture grid.
+    void LoadMultiImage(int Index, int Attempt);
+    void MultVClick(glim::TPictureView *Sender);
+
     // Saving, sharing and notices.
     void CheckMultiView();
     void BtSaveClick();
@@ -148,6 +160,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void CreateControls();
@@ -169,13 +182,31 @@ private:
     void RestoreSettings();
     void SaveSettings();
     void StopLoading();
+    void KeepMinimumOuterSize();
+    // What the information panel shows; a close that cancels a load puts back what
+    // it showed before that load.
+    struct TInfoPanelState {
+        bool Shown = true, Inf = true, Err = false, Exx = false;
+        int Frame = 0;
+        QString Tip;
+    };
+    TInfoPanelState InfoPanelState() const;
+    void ShowInfoPanelState(const TInfoPanelState &state);
     void DeleteTemporaryPictures();
     int AskAfterFailedFetches();
     void CopyPageLink(const QString &code) const;
     bool DownloadPicture(const QString &address, const QString &target);
-    void StopSlideshow();
+    void ShowLoadingPanel();
+    void FillMultiView();
+    glim::TLoadResult DownloadCellPicture(const QString &address);
+    void SetPointerHidden(bool hidden);
+    void EnterShowWindowState();
+    void LeaveShowWindowState();
 
     TViewerSettings settings_;
     std::unique_ptr<glim::TImageLoader> loader_;
     bool holdMargins_ = true;
+    TInfoPanelState panelBeforeLoad_;
+    bool pointerHidden_ = false;
+    QRect normalGeometry_; // the window's place before a slideshow
 };

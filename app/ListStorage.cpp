@@ -157,9 +157,14 @@ void WriteTextList(const QString &fileName, const QStringList &lines, TTextEncod
     ReplaceFile(fileName, EncodeTextList(lines, encoding));
 }
 
+bool FileExists(const QString &fileName)
+{
+    return QFileInfo(fileName).isFile();
+}
+
 bool MarkerExists(const QString &fileName)
 {
-    return QFileInfo::exists(fileName);
+    return FileExists(fileName);
 }
 
 void WriteMarker(const QString &fileName, bool on)
@@ -169,7 +174,7 @@ void WriteMarker(const QString &fileName, bool on)
         return;
     }
     QFile file(fileName);
-    if (QFileInfo(fileName).exists() && !file.remove())
+    if (FileExists(fileName) && !file.remove())
         throw plat::EInOutError(QStringLiteral("Cannot delete file \"%1\". %2").arg(fileName, file.errorString()));
 }
 

@@ -31,9 +31,11 @@ TTextList ReadTextList(const QString &fileName);
 // Replaces the file; raises EInOutError on any failure (the old file stays).
 void WriteTextList(const QString &fileName, const QStringList &lines, TTextEncoding encoding);
 
+// Markers and lists are files: a folder of that name counts as absent.
+bool FileExists(const QString &fileName);
 bool MarkerExists(const QString &fileName);
-// on: writes an empty marker file (replacing any); off: deletes it when present.
-// Raises EInOutError on failure.
+// on: writes an empty marker file (replacing any); off: deletes it when present (a
+// folder of that name is left alone). Raises EInOutError on failure.
 void WriteMarker(const QString &fileName, bool on);
 
 } // namespace glim

@@ -120,8 +120,12 @@ TEST_F(ListFiles, MarkersAreEmptyFilesWrittenAndDeleted)
     EXPECT_FALSE(glim::MarkerExists(marker));
     glim::WriteMarker(marker, false); // absent stays absent
     EXPECT_FALSE(glim::MarkerExists(marker));
+    // A folder of a marker's name is no marker: off leaves it alone, on cannot write.
     QDir().mkpath(Path("stuck.dat/inside"));
-    EXPECT_THROW(glim::WriteMarker(Path("stuck.dat"), false), plat::EInOutError);
+    EXPECT_FALSE(glim::MarkerExists(Path("stuck.dat")));
+    EXPECT_NO_THROW(glim::WriteMarker(Path("stuck.dat"), false));
+    EXPECT_TRUE(QFileInfo(Path("stuck.dat")).isDir());
+    EXPECT_THROW(glim::WriteMarker(Path("stuck.dat"), true), plat::EInOutError);
 }
 
 } // namespace

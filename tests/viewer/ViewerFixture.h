@@ -71,6 +71,24 @@ protected:
         service->SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
     }
 
+    // Answers the next dialog by clicking its button with this caption, after
+    // calling before (when given) with the dialog. A dialog without such a button
+    // fails the test and is cancelled.
+    void AnswerByPressing(const QString &caption, std::function<void(QWidget *)> before = {})
+    {
+        answerer.Then([caption, before](QWidget *modal) {
+            if (before)
+                before(modal);
+            for (lumo::CButton *button : modal->findChildren<lumo::CButton *>())
+                if (button->Text() == caption && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << "the dialog has no button " << caption.toStdString();
+            modal->close();
+        });
+    }
+
     // Runs a handler as the event loop would (a silent abort ends it quietly).
     bool Handle(const std::function<void()> &handler) { return plat::Guard(handler); }
 

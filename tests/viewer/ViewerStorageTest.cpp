@@ -58,7 +58,8 @@ TEST_F(ViewerStorage, AnUnreadableListAtStartIsReportedAndTheWindowOpens)
 {
     WriteFile("skipseen.dat", "");
     WriteFile("favlist.dat", "fav001\r\n");
-    QDir().mkpath(Folder() + "history.dat"); // cannot be read as a file
+    // A file every read of which fails, even for root (a folder would not count).
+    ASSERT_TRUE(QFile::link("/proc/self/mem", Folder() + "history.dat"));
     TForm1 &w = Open();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains("history.dat"));

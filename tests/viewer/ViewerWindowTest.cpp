@@ -259,8 +259,8 @@ TEST_F(ViewerTest, FiveFailedFetchesAskAndRetryStartsFiveMore)
     TForm1 &w = Open();
     QStringList drawn;
     w.DrawCode = [&] { return drawn.emplace_back(glim::DrawRandomCode()); };
-    answerer.ThenResult(plat::mrRetry);
-    answerer.ThenResult(plat::mrOk);
+    AnswerByPressing("Retry");
+    AnswerByPressing("Ok");
     EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "OK cancels the action silently";
     EXPECT_EQ(answerer.Seen(), 2);
     EXPECT_EQ(service->TotalHits(), 10);
@@ -283,10 +283,9 @@ TEST_F(ViewerTest, DuringASlideshowFiveFailedFetchesStopTheShowAndOfferOnlyOk)
     w.ShowTimer->start();
     bool showStoppedBeforeTheMessage = false;
     int buttons = -1;
-    answerer.Then([&](QWidget *modal) {
+    AnswerByPressing("Ok", [&](QWidget *modal) {
         showStoppedBeforeTheMessage = !slideshow && !w.ShowTimer->isActive();
         buttons = static_cast<int>(modal->findChildren<lumo::CButton *>().size());
-        static_cast<QDialog *>(modal)->done(plat::mrOk);
     });
     EXPECT_FALSE(Handle([&] { w.GenerateNew(); }));
     EXPECT_EQ(answerer.Seen(), 1);
@@ -320,7 +319,7 @@ TEST_F(ViewerTest, NotFoundOnReloadCountsAsFailedFetches)
     ASSERT_TRUE(WaitIdle());
     const QString code = currentid;
     service->Route(code, testsvc::Reply(404, "not found"));
-    answerer.ThenResult(plat::mrOk);
+    AnswerByPressing("Ok");
     EXPECT_FALSE(Handle([&] { w.BtReloadClick(); }));
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_EQ(service->Hits(code), 1 + 5) << "the same page, asked five times";

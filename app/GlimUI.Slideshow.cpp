@@ -1,0 +1,125 @@
+// The slideshow: asking for the pace, starting and stopping the full-screen show,
+// its steps, and the pause after the pointer has moved over the pictures a while.
+#include <algorithm>
+
+#include "app/GlimUI.h"
+#include "controls/dialogs/Lumo.Dialogs.h"
+#include "platform/Convert.h"
+#include "platform/Cursor.h"
+
+namespace {
+
+// Pointer movements over the pictures that pause a running show.
+constexpr int kPauseMovements = 26;
+
+} // namespace
+
+void TForm1::CButton1Click()
+{
+    QString Value = QStringLiteral("5");
+    if (!lumo::InputDialog(QStringLiteral("Slideshowspeed"),
+                           QStringLiteral("Enter a value in seconds for each image to show"), Value, true, true,
+                           QChar(), plat::clWindow, true, -1, false))
+        return;
+    if (Value.isEmpty())
+        Value = QStringLiteral("5");
+    const int seconds = plat::StrToInt(Value);
+    // One second less than asked (four less with the grid, which takes longer to fill).
+    int64_t a = int64_t(seconds) - 1;
+    if (MultiView->isChecked())
+        a -= 3;
+    if (a <= 0)
+        a = 1;
+    // A pace of weeks still fits the timer instead of wrapping round.
+    ShowTimer->setInterval(int(std::min<int64_t>(a * 1000, std::numeric_limits<int>::max())));
+    SwitchSlideshow(false);
+}
+
+// The pointer is hidden exactly while the show runs; starting or resuming hides
+// it once, pausing or stopping shows it once, so the display count stays balanced
+// whatever order pause and stop come in.
+void TForm1::SetPointerHidden(bool hidden)
+{
+    if (hidden == pointerHidden_)
+        return;
+    plat::ShowCursor(!hidden);
+    pointerHidden_ = hidden;
+}
+
+void TForm1::SwitchSlideshow(bool Stop)
+{
+    slideshow = !Stop;
+    if (!Stop) {
+        Favs->hide();
+        Settings->hide();
+        Hist->hide();
+        movecount = 0;
+        GenNewOnError->setChecked(true);
+        SetPointerHidden(true);
+        EnterShowWindowState();
+        holdMargins_ = false;
+        LayOutWindow();
+        ShowTimerTimer();
+        ShowTimer->start();
+        return;
+    }
+    holdMargins_ = true;
+    LayOutWindow();
+    SetPointerHidden(false);
+    LeaveShowWindowState();
+    ShowPause->hide();
+    ShowTimer->stop();
+}
+
+// No frame, covering the whole screen the window is on. Full screen rather than
+// maximised: a maximised window leaves the desktop's panels uncovered.
+void TForm1::EnterShowWindowState()
+{
+    if (!isFullScreen())
+        normalGeometry_ = geometry();
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    showFullScreen();
+}
+
+// The sizeable frame, and the size and place the window had before the show.
+void TForm1::LeaveShowWindowState()
+{
+    setWindowFlag(Qt::FramelessWindowHint, false);
+    showNormal();
+    if (normalGeometry_.isValid())
+        setGeometry(normalGeometry_);
+}
+
+void TForm1::ShowTimerTimer()
+{
+    ShowTimer->stop();
+    GenerateNew();
+    if (slideshow)
+        ShowTimer->start(); // a fresh period from now
+}
+
+void TForm1::PauseShow(QWidget *, Qt::KeyboardModifiers, int, int)
+{
+    if (!slideshow)
+        return;
+    ++movecount;
+    if (movecount >= kPauseMovements && ShowPause->isHidden()) {
+        ShowTimer->stop();
+        ShowPause->show();
+        SetPointerHidden(false);
+    }
+}
+
+void TForm1::ShowPauseClick()
+{
+    movecount = 0;
+    ShowPause->hide();
+    SetPointerHidden(true);
+    ShowTimer->start();
+}
+
+void TForm1::imgdClick()
+{
+    if (slideshow)
+        SwitchSlideshow(true);
+}
