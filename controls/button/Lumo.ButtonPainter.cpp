@@ -1,6 +1,8 @@
 #include "controls/button/Lumo.ButtonPainter.h"
 
 #include <QCache>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 #include <limits>
 
@@ -413,18 +415,39 @@ void CButtonPainter::DrawUnderLine(plat::TCanvas &c)
     const int TH = line.UnderLineThicknes();
     const plat::TColor color = b.FColors->BLine();
     if (line.UnderLineRound()) {
-        c.Pen.Style = plat::TPenStyle::psSolid;
-        c.Pen.Width = TH;
-        c.Pen.Color = b.Enabled() ? color : CButton::ClrGray(color);
-        c.Brush.Style = plat::TBrushStyle::bsClear;
-        const int ra = b.FRoundAmount;
-        c.RoundRect(-TH / 2, -TH, W + TH / 2, H - PW, ra, 3 * ra);
+        DrawRoundUnderLine(c, TH, b.Enabled() ? color : CButton::ClrGray(color));
     } else {
         const int d = static_cast<int>(plat::Trunc(H / 50.0 * TH));
         c.Brush.Style = plat::TBrushStyle::bsSolid;
         c.Brush.Color = color;
         c.FillRect(plat::Rect(PW, H - d, W - PW, H - PW));
     }
+}
+
+// The outline of the rectangle (-TH/2, -TH, W + TH/2, H - PW) itself, not of a
+// shape with half-open right and bottom edges, so the bar is its own mirror image.
+// The stroke is filled as a shape, a pixel counting when its centre is inside. It
+// is grown outward by a hair: where its edge falls exactly on pixel centres (odd
+// thicknesses) the outer pixels are taken on every side alike. A pen of one pixel
+// or less runs through the centres of the rectangle's outermost pixels instead.
+void CButtonPainter::DrawRoundUnderLine(plat::TCanvas &c, int TH, plat::TColor color) const
+{
+    constexpr double kHair = 1.0 / 16;
+    const QRectF exact(QPointF(-TH / 2, -TH), QPointF(W + TH / 2, H - PW));
+    const bool thin = TH <= 1;
+    const QRectF outline = thin ? exact.adjusted(0.5, 0.5, -0.5, -0.5) : exact.adjusted(-kHair, -kHair, kHair, kHair);
+    const int ra = b.FRoundAmount;
+    QPainterPath path;
+    path.addRoundedRect(outline, ra / 2.0, 3 * ra / 2.0, Qt::AbsoluteSize);
+    QPainterPathStroker stroker;
+    stroker.setWidth(thin ? 1 : TH);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainter &painter = c.Painter();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(stroker.createStroke(path), plat::ToQColor(color));
+    painter.restore();
 }
 
 // Nested outlines in the outer colour paint the area outside the rounded face.

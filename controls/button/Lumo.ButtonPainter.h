@@ -34,6 +34,7 @@ private:
     void DrawGlyphIcon(plat::TCanvas &c);
     void DrawTexts(plat::TCanvas &c);
     void DrawUnderLine(plat::TCanvas &c);
+    void DrawRoundUnderLine(plat::TCanvas &c, int TH, plat::TColor color) const;
     void DrawRoundCorners(plat::TCanvas &c);
     QImage Compose(const QImage &face) const;
 

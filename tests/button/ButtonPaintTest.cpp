@@ -297,6 +297,45 @@ TEST_F(ButtonPaint, PressShrinkShowsTheButtonColourAroundTheImage)
     EXPECT_EQ(At(image, 55, 8), 0x402010);
 }
 
+// The round underline is the outline of a rectangle symmetric about the button's
+// middle, so the picture (no caption) is its own mirror image left to right.
+TEST_F(ButtonPaint, RoundUnderlineIsMirrorSymmetric)
+{
+    const struct {
+        int width, thickness, roundAmount;
+    } cases[] = {{110, 6, 10}, {110, 6, -1}, {111, 3, 10}, {110, 4, 0}, {90, 1, 10}, {100, 9, 16}, {101, 5, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x 40, thickness " << c.thickness << ", round "
+                                        << c.roundAmount);
+        UsePlainColors();
+        button->SetText(QString());
+        button->resize(c.width, 40);
+        button->UnderLine()->SetUnderLineThicknes(c.thickness);
+        button->SetRoundAmount(c.roundAmount);
+        button->SetRoundTransparent(false); // the corners' own outlines are not the bar's
+        const QImage image = button->PaintToImage();
+        bool bar = false;
+        for (int y = 32; y < 40; ++y)
+            bar = bar || At(image, c.width / 2, y) == 0x0000FF;
+        EXPECT_TRUE(bar) << "the bar is drawn";
+        int mismatches = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < c.width / 2; ++x)
+                mismatches += At(image, x, y) != At(image, c.width - 1 - x, y) ? 1 : 0;
+        EXPECT_EQ(mismatches, 0);
+        int sideRows = 0; // rows where a side column is underline colour
+        for (int y = 0; y < 40; ++y)
+            sideRows += At(image, 0, y) == 0x0000FF || At(image, c.width - 1, y) == 0x0000FF ? 1 : 0;
+        // Without rounded corners only the bottom edge of a thick outline is inside.
+        if (c.thickness >= 2 && c.roundAmount <= 0) {
+            int barRows = 0;
+            for (int y = 0; y < 40; ++y)
+                barRows += At(image, c.width / 2, y) == 0x0000FF ? 1 : 0;
+            EXPECT_EQ(sideRows, barRows) << "the bar does not climb the sides";
+        }
+    }
+}
+
 TEST(ButtonGlyphs, GlyphTableIsExact)
 {
     const struct {
