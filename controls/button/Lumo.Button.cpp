@@ -276,6 +276,13 @@ plat::TColor CButton::Color() const
     return FColor;
 }
 
+void CButton::SetParentColor(bool v)
+{
+    if (FParentColor && !v)
+        FColor = Color();
+    FParentColor = v;
+}
+
 void CButton::SetColor(plat::TColor v)
 {
     FColor = v;

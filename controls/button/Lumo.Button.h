@@ -139,7 +139,7 @@ public:
     plat::TColor Color() const;
     void SetColor(plat::TColor v); // also switches ParentColor off
     bool ParentColor() const { return FParentColor; }
-    void SetParentColor(bool v) { FParentColor = v; }
+    void SetParentColor(bool v); // switched off, keeps the colour last taken from the parent
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
     void SetTabStop(bool v);
     // The button's own Enabled flag (a disabled parent does not grey the button's look).

@@ -110,7 +110,7 @@ void CButton::ApplyPreset(std::shared_ptr<CButtonPresets> Value)
         ApplyPresetColors();
     FEnableCaption = true;
     FFlatComplete = false;
-    FParentColor = false;
+    SetParentColor(false);
     FPen->SetEnableAlternativeColors(false);
     ApplyKindSettings(kind);
     if (FPreset->ApplyOnce())
@@ -142,7 +142,7 @@ void CButton::ApplyKindSettings(CButtonPreset kind)
     if (!s)
         return;
     FEnableSubText = s->subTextEnabled;
-    FParentColor = s->parentColor;
+    SetParentColor(s->parentColor);
     FAnimations->SetPAAnimateEngine(s->engine);
     FPen->SetFormSyncedColor(s->formSyncedColor);
     FPen->SetEnableAlternativeColors(s->alternativeColors);

@@ -146,6 +146,9 @@ void CStandardIcon::SetColor(plat::TColor value)
 
 void CStandardIcon::SetParentColor(bool value)
 {
+    // Switched off, the icon keeps the colour it last took from its parent.
+    if (FParentColor && !value)
+        FColor = Color();
     FParentColor = value;
     Paint();
 }

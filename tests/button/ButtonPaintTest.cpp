@@ -297,6 +297,24 @@ TEST_F(ButtonPaint, PressShrinkShowsTheButtonColourAroundTheImage)
     EXPECT_EQ(At(image, 55, 8), 0x402010);
 }
 
+// Switching ParentColor off keeps the colour last taken from the parent, so the
+// draw-mode press shows the form's green around the shrunk image.
+TEST_F(ButtonPaint, ParentColorOffKeepsTheParentsColour)
+{
+    UsePlainColors();
+    button->SetRoundAmount(-1);
+    ASSERT_TRUE(button->ParentColor());
+    button->SetParentColor(false);
+    EXPECT_EQ(button->Color(), kFormColor);
+    button->Animations()->SetPressAnimation(true);
+    button->Animations()->SetPADelay(0);
+    button->Animations()->SetPAShrinkAmount(4);
+    button->Animation(false);
+    EXPECT_EQ(At(button->PaintToImage(), 0, 20), kFormColor);
+    form.setProperty("Color", 0x808080);
+    EXPECT_EQ(button->Color(), kFormColor) << "no longer follows the parent";
+}
+
 // The round underline is the outline of a rectangle symmetric about the button's
 // middle, so the picture (no caption) is its own mirror image left to right.
 TEST_F(ButtonPaint, RoundUnderlineIsMirrorSymmetric)

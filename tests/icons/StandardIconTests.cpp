@@ -294,6 +294,24 @@ TEST(StandardIconBackground, ParentColourFillsWhenParentBackgroundIsOff)
     EXPECT_EQ(At(image, 12, 30), 0x00E900);
 }
 
+// Switching ParentColor off keeps the colour last taken from the parent.
+TEST(StandardIconBackground, ParentColourOffKeepsTheParentsColour)
+{
+    QWidget parent;
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, plat::ToQColor(0x00C000));
+    parent.setPalette(palette);
+    CStandardIcon icon(&parent);
+    icon.resize(40, 40);
+    icon.SetParentBackground(false);
+    icon.SetParentColor(false);
+    EXPECT_EQ(icon.Color(), 0x00C000);
+    EXPECT_EQ(At(Render(icon), 0, 39), 0x00C000);
+    palette.setColor(QPalette::Window, plat::ToQColor(0x203040));
+    parent.setPalette(palette);
+    EXPECT_EQ(icon.Color(), 0x00C000) << "no longer follows the parent";
+}
+
 // On screen, changes paint over the current picture at once; only a change to or
 // from the warning, the star or no icon starts again from the background.
 class OnScreenIcon : public ::testing::Test {
