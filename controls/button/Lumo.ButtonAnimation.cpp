@@ -1,7 +1,9 @@
 // Fade and press animations of CButton.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "controls/button/Lumo.Button.h"
 #include "lib/Lumo.ColorUtils.h"
@@ -115,12 +117,9 @@ plat::TColor CButton::FadeTextColor(CButtonState from, CButtonState to, int prog
 
 void CButton::PressDelay() const
 {
-    // Waits on the UI thread; other timers and paints go on, input waits its turn.
-    QElapsedTimer waited;
-    waited.start();
-    const int delay = FAnimations->PADelay();
-    while (waited.elapsed() < delay)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(delay - waited.elapsed()));
+    // The user-interface thread sleeps: no timer handler, paint of another control or
+    // input runs inside a press. The steps themselves repaint at once (Paint).
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, FAnimations->PADelay())));
 }
 
 void CButton::Animation(bool undo)
