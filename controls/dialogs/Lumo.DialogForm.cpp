@@ -1,6 +1,7 @@
 #include "controls/dialogs/Lumo.DialogForm.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -89,7 +90,18 @@ void CDialogForm::StayAboveActiveWindow()
         windowHandle()->setTransientParent(active->window()->windowHandle());
 }
 
-// Escape without a Cancel button and every close command end the run with mrCancel.
+// Every close command ends the run with mrCancel.
 void CDialogForm::reject() { done(plat::mrCancel); }
+
+// Escape reaches the window only when no Cancel button took it, and then ends
+// nothing; every other key is the dialog's usual business.
+void CDialogForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 } // namespace lumo

@@ -9,8 +9,9 @@
 // through SetClientWidth/SetClientHeight/SetOuterHeight so that controls anchored
 // to the right or bottom edge follow (as anchors do), also while the window is hidden.
 //
-// Results: a button ends the modal run with its modal result; Escape without a Cancel
-// button, the title bar's close button and the window manager's close give mrCancel.
+// Results: a button ends the modal run with its modal result; the title bar's close
+// button and the window manager's close give mrCancel. Escape acts only through a
+// button whose Cancel is set: without one it does nothing.
 #include <QDialog>
 #include <QPointer>
 #include <vector>
@@ -51,6 +52,9 @@ public:
 
 public Q_SLOTS:
     void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Anchoring {

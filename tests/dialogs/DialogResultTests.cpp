@@ -62,6 +62,17 @@ ModalAnswerer::Answer WindowManagerClose()
     return [](QWidget *modal) { modal->close(); };
 }
 
+// Escape acts only through a Cancel button: without one the window stays open,
+// and closing it still gives mrCancel.
+ModalAnswerer::Answer EscapeIgnoredThenClose()
+{
+    return [](QWidget *modal) {
+        PressKey(Qt::Key_Escape)(modal);
+        EXPECT_TRUE(modal->isVisible()) << "Escape without a Cancel button ends nothing";
+        modal->close();
+    };
+}
+
 int Message(TMsgDlgButtons buttons)
 {
     return MessageDialog(QStringLiteral("Caption"), QStringLiteral("A message for the test"), ctQuestion, buttons,
@@ -95,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"OkButton", {mbOK, mbRetry}, [] { return ClickButton(mrOk); }, mrOk},
         CloseCase{"EnterAnswersDefaultOk", {mbOK, mbRetry}, [] { return PressKey(Qt::Key_Return); }, mrOk},
         CloseCase{"EnterAnswersFirstOfTwoDefaults", {mbOK, mbAll}, [] { return PressKey(Qt::Key_Return); }, mrOk},
-        CloseCase{"EscapeWithoutCancelButton", {mbOK, mbRetry}, [] { return PressKey(Qt::Key_Escape); }, mrCancel},
+        CloseCase{"EscapeWithoutCancelButtonDoesNothingThenClose", {mbOK, mbRetry},
+                  [] { return EscapeIgnoredThenClose(); }, mrCancel},
         CloseCase{"EscapePressesCancel", {mbRetry, mbCancel}, [] { return PressKey(Qt::Key_Escape); }, mrCancel},
         CloseCase{"EnterOnCancelDefault", {mbRetry, mbCancel}, [] { return PressKey(Qt::Key_Return); }, mrCancel},
         CloseCase{"TitleBarClose", {mbOK}, [] { return ClickTitleBarClose(); }, mrCancel},
@@ -130,7 +142,7 @@ TEST(ModalExecution, WindowAndControlsAreReleasedAfterTheRun)
     EXPECT_TRUE(form.isNull());
     EXPECT_TRUE(prompt.isNull());
     // The dialog object can run again.
-    answerer.Then(PressKey(Qt::Key_Escape));
+    answerer.Then(WindowManagerClose());
     EXPECT_EQ(dialog.Execute(), mrCancel);
 }
 
@@ -259,7 +271,10 @@ TEST_F(InputRoutine, WithoutCancelOnlyOkAndClosingStillCancels)
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(value, QStringLiteral("5"));
 
-    answerer.Then(PressKey(Qt::Key_Escape));
+    answerer.Then([](QWidget *modal) {
+        EditOf(modal)->setText(QStringLiteral("8"));
+        EscapeIgnoredThenClose()(modal);
+    });
     EXPECT_FALSE(Ask(false));
     EXPECT_EQ(value, QStringLiteral("5"));
 }
