@@ -39,13 +39,16 @@ constexpr float kCustomTitleBarVersion = 6.0f;
 constexpr int kDarkTitleBarLimit = 65;
 
 // The size of an auto-sized, word-wrapped label: as wide as its text on one line
-// but no wider than maxWidth; longer text breaks at word boundaries.
+// when that fits into maxWidth; longer text breaks at word boundaries and the
+// label keeps its whole width limit, growing in height with the lines.
 QSize WrappedTextSize(const QString &text, const QFont &font, int maxWidth)
 {
     const QFontMetricsF metrics(font);
     const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1, maxWidth), 1e6),
                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    return QSize(std::min(maxWidth, int(std::ceil(box.width()))), int(std::ceil(box.height())));
+    const QRectF unwrapped = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+    const int natural = int(std::ceil(unwrapped.width()));
+    return QSize(natural <= maxWidth ? natural : maxWidth, int(std::ceil(box.height())));
 }
 
 } // namespace

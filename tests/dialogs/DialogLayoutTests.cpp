@@ -2,6 +2,8 @@
 // the text-colour correction.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QTest>
 
@@ -88,6 +90,30 @@ TEST_F(Built, LongTextWrapsIntoSeveralLinesWithinTheLimit)
     EXPECT_GE(box.Prompt->height(), 4 * lineHeight);
     EXPECT_LE(box.Prompt->width(), 62 * X());
     EXPECT_GT(box.Prompt->width(), 50 * X());
+}
+
+// A prompt that wraps keeps its width limit; one that fits on a line is as wide as
+// its text.
+TEST(PromptSize, WrappedTextTakesTheWholeLimitAndAShortTextItsOwnWidth)
+{
+    for (const int length : {100, 81, 20}) {
+        SCOPED_TRACE(length);
+        Probe<CDialogBox> box;
+        box.SetText(Words(length));
+        box.ExecuteInherited();
+        const int X = box.DialogUnits.x();
+        const int limit = (length > 80 ? 62 : length) * X;
+        const int oneLine = int(std::ceil(QFontMetricsF(box.Prompt->font()).horizontalAdvance(box.Text())));
+        const int lineHeight = QFontMetrics(box.Prompt->font()).lineSpacing();
+        if (oneLine > limit) {
+            EXPECT_EQ(box.Prompt->width(), limit);
+            EXPECT_GE(box.Prompt->height(), 2 * lineHeight);
+        } else {
+            EXPECT_EQ(box.Prompt->width(), oneLine);
+            EXPECT_LT(box.Prompt->height(), 2 * lineHeight);
+        }
+        EXPECT_EQ(box.Form->ClientWidth(), 2 * box.Prompt->x() + box.Prompt->width());
+    }
 }
 
 TEST_F(Built, FooterStripUnderTheButtonsInTheDarkenedColour)
