@@ -1,6 +1,7 @@
 // The window against details that are easy to get slightly wrong: the look at
-// start on a dark desktop, marker names taken by folders, the Generate chained
-// from a failed load, the panel after a failed close, the minimum size.
+// start on a dark desktop, the Generate chained from a failed load, marker names
+// taken by folders, the panel after a failed close, the minimum size, the loading
+// state, every button's place and the idle reset of the pointer count.
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStyle>
