@@ -18,6 +18,13 @@ if(GLIMMORA_FUZZ)
   target_compile_options(glimmora_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# ThreadSanitizer, for the small thread_tests program of tests/threads.
+option(GLIMMORA_TSAN "Build with ThreadSanitizer (the thread_tests program)" OFF)
+if(GLIMMORA_TSAN)
+  target_compile_options(glimmora_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(glimmora_options INTERFACE -fsanitize=thread)
+endif()
+
 if(GLIMMORA_SANITIZE)
   target_compile_options(glimmora_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

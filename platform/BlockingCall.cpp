@@ -23,7 +23,11 @@ thread_local std::vector<std::atomic<bool> *> waits;
 // drops the timer events addressed to owner or anything below it.
 class TimerHold : public QObject {
 public:
-    explicit TimerHold(QObject *owner) : owner_(owner) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit TimerHold(QObject *owner) : owner_(owner)
+    {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override

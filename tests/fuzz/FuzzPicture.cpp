@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/ImageLoader.h"
+#include "viewer/ImageLoader.h"
 
 namespace {
 

@@ -164,10 +164,19 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
         });
 }
 
-// A throw-away certificate authority and a server certificate for 127.0.0.1.
+// A throw-away certificate authority and a server certificate for 127.0.0.1
+// (scripts/tsan.sh makes the same with the same commands).
 bool TestHttpsService::MakeCertificates()
 {
     const QString folder = dir_.path();
+    // Made beforehand where the run must not start processes (ThreadSanitizer).
+    const QString premade = qEnvironmentVariable("GLIMMORA_TEST_CERTS");
+    if (!premade.isEmpty()) {
+        for (const char *name : {"ca.pem", "server.pem", "server.key"})
+            if (!QFile::copy(premade + "/" + name, dir_.filePath(name)))
+                return false;
+        return true;
+    }
     const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
     return RunOpenssl(folder, QStringList{"req", "-x509"} + ec +
                                   QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
