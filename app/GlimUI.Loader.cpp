@@ -32,8 +32,6 @@ void TForm1::BtReloadClick()
 
 void TForm1::LoadImage(const QString &id, bool gennewonerror)
 {
-    if (Stat->isHidden()) // not while an earlier load still shows its progress
-        panelBeforeLoad_ = InfoPanelState();
     MultiViewList->hide();
     imgd->show();
     ShowLoadingPanel();
@@ -45,9 +43,12 @@ void TForm1::LoadImage(const QString &id, bool gennewonerror)
 }
 
 // The information panel while pictures load: centred, with a flat bevel, the
-// indicator and the loading text.
+// indicator and the loading text. What it showed before is kept for a close that
+// cancels the load (not while an earlier load still shows its progress).
 void TForm1::ShowLoadingPanel()
 {
+    if (Stat->isHidden())
+        panelBeforeLoad_ = InfoPanelState();
     InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
     InfoPn->setFrameStyle(QFrame::Panel | QFrame::Plain);
     InfoPn->show();

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"
@@ -183,6 +184,34 @@ TEST_F(ViewerTest, AFailedCloseDuringALoadPutsTheInformationPanelBack)
         reports.clear();
         form.reset();
     }
+}
+
+// The same for a close that fails while the six-picture grid fills.
+TEST_F(ViewerTest, AFailedCloseDuringAGridFillPutsTheInformationPanelBack)
+{
+    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(30, 30), "image/png").Delay(3000));
+    ServeEveryPage("img/slow.png");
+    TForm1 &w = Open();
+    w.show();
+    w.MultiView->setChecked(true);
+    // Outside the window, so it runs while the fill waits for its first download.
+    QTimer poll;
+    bool closed = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (closed || service->Hits("img/slow.png") == 0)
+            return;
+        closed = true;
+        QDir().mkpath(Folder() + "history.dat/blocker");
+        EXPECT_FALSE(w.close());
+    });
+    poll.start(5);
+    EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "the close cancels the fill";
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(w.InfoPn->isVisible());
+    EXPECT_TRUE(w.Inf->isVisible());
+    EXPECT_EQ(w.TipIn->text(), "Press \"generate\" to find a new image");
+    EXPECT_TRUE(w.Stat->isHidden());
+    EXPECT_TRUE(w.BtGen->isEnabled());
 }
 
 // The smallest the window gets, frame included, is 750 x 400.
