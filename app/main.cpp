@@ -1,5 +1,8 @@
-// The program's entry: the main window, then the About window, then the event loop.
+// The program's entry: the command line (--help, --version), the application's
+// identity, the main window, then the About window, then the event loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QSessionManager>
 
 #include "app/GlimUI.h"
@@ -7,9 +10,51 @@
 #include "app/about/About_u.h"
 #include "platform/SystemInfo.h"
 
+namespace {
+
+// The desktop entry and icon are installed under this name (resources/desktop).
+const QString kDesktopId = QStringLiteral("org.lumorasoftware.Glimmora");
+
+void SetIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Glimmora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
+}
+
+// --help and --version print and end the program before any window (or display
+// connection) exists. The program takes no settings from the command line, so
+// any other argument is ignored; Qt's own options reach QApplication untouched.
+void HandleInformationOptions(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows random pictures from the Lightshot screenshot service."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(arguments); // unknown options are no error here
+    if (!parser.isSet(help) && !parser.isSet(version))
+        return;
+    int count = argc;
+    const QCoreApplication core(count, argv); // the help text names the program from it
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    parser.showVersion();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    SetIdentity();
+    HandleInformationOptions(argc, argv);
+
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(kDesktopId);
+    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
 
