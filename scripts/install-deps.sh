@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth openssl ca-certificates
-  xdg-utils shared-mime-info desktop-file-utils
+  xdg-utils shared-mime-info desktop-file-utils appstream
 )
 
 missing=()

@@ -2,6 +2,9 @@
 // sun and white mountains in a white frame, overlapped at its lower left by a grey
 // die showing three pips. Run once when the artwork changes:
 //   g++ -std=c++20 -fPIC draw_logo.cpp $(pkg-config --cflags --libs Qt6Gui) -o draw_logo && ./draw_logo logo.png
+// An optional size draws the same artwork at that many pixels square; the application
+// icons of resources/desktop come from it (and the hand-written SVG follows the same shapes):
+//   for s in 48 128 256; do ./draw_logo ../desktop/icons/$s/org.lumorasoftware.Glimmora.png $s; done
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -114,11 +117,15 @@ void DrawDie(QPainter &p)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    QImage logo(500, 500, QImage::Format_ARGB32);
+    const int size = argc > 2 ? QByteArray(argv[2]).toInt() : 500;
+    if (size <= 0)
+        return 1;
+    QImage logo(size, size, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
     {
         QPainter p(&logo);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 500.0, size / 500.0);
         DrawFramedPicture(p);
         DrawDie(p);
     }

@@ -1,0 +1,47 @@
+# Desktop integration and the Debian package. Included last, once every program target exists.
+# Each program gets a desktop entry, an AppStream metainfo file and the icon in hicolor, all
+# named after its reverse-DNS id (the name it passes to QGuiApplication::setDesktopFileName).
+include(GNUInstallDirs)
+
+set(GLIMMORA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
+set(GLIMMORA_ICON_NAME org.lumorasoftware.Glimmora)
+
+# glimmora_install_desktop_files(<id>): the entry <id>.desktop and, when present, <id>.metainfo.xml
+# (its @PROJECT_VERSION@ filled in) from resources/desktop.
+function(glimmora_install_desktop_files id)
+  install(FILES ${GLIMMORA_DESKTOP_DIR}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  if(EXISTS ${GLIMMORA_DESKTOP_DIR}/${id}.metainfo.xml)
+    configure_file(${GLIMMORA_DESKTOP_DIR}/${id}.metainfo.xml ${PROJECT_BINARY_DIR}/desktop/${id}.metainfo.xml @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/desktop/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  endif()
+endfunction()
+
+glimmora_install_desktop_files(org.lumorasoftware.Glimmora)
+install(FILES ${GLIMMORA_DESKTOP_DIR}/icons/${GLIMMORA_ICON_NAME}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES ${GLIMMORA_DESKTOP_DIR}/icons/${size}/${GLIMMORA_ICON_NAME}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# The earlier edition shares the icon; its entry comes along once the program is built.
+set(GLIMMORA_EARLY_ID org.lumorasoftware.GlimmoraEarly)
+if(TARGET glimmora-early AND EXISTS ${GLIMMORA_DESKTOP_DIR}/${GLIMMORA_EARLY_ID}.desktop)
+  glimmora_install_desktop_files(${GLIMMORA_EARLY_ID})
+endif()
+
+# cpack -G DEB (scripts/package.sh). The fonts are the ones the controls draw with; the image
+# plugins give the viewer WebP and TIFF, the X11 libraries the idle time.
+set(CPACK_PACKAGE_NAME glimmora)
+set(CPACK_PACKAGE_VENDOR LumoraSoftware)
+set(CPACK_PACKAGE_CONTACT "LumoraSoftware <glimmora@lumorasoftware.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shows random pictures from the Lightshot screenshot service")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6widgets6, libqt6gui6, libqt6core6, libcurl4, libsqlite3-0, libx11-6, libxss1, qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core, fonts-noto-color-emoji, fonts-material-design-icons-iconfont")
+include(CPack)
