@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "app/GlimUI.h"
-#include "app/Symbols.h"
+#include "viewer/Symbols.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -169,6 +169,9 @@ void TForm1::CreatePicturePanel()
 {
     hold = new QFrame(this);
     hold->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The picture area paints its own background: during a slideshow it lies over
+    // the buttons, which must not show through.
+    hold->setAutoFillBackground(true);
     iholdaa = new glim::TResizeHost(hold);
     Hist = CreateSidePanel(Label1, QStringLiteral("History"), Label2, QStringLiteral("Here are your recent images"),
                            CloseHist);
@@ -357,13 +360,27 @@ void TForm1::LayOutWindow()
         hold->setGeometry(rect());
 }
 
+// The strip keeps its distance to the right edge of the picture area. It is 257
+// wide, wider only when this desktop's font needs more room for a notice's text.
+void TForm1::PlaceNotificationStrip()
+{
+    constexpr int kStripWidth = 257, kTextMargin = 12;
+    const int textWidth = std::max(ai_1->sizeHint().width(), ai_2->sizeHint().width());
+    const int width = std::max(kStripWidth, textWidth + 2 * kTextMargin);
+    Notif->resize(width, Notif->height());
+    for (QLabel *label : {ai_1, ai_2})
+        label->resize(width - 2 * kTextMargin, label->height());
+    const int rightMargin = kInnerDesignWidth - (305 + kStripWidth);
+    Notif->move(iholdaa->width() - rightMargin - width, 46);
+}
+
 void TForm1::LayOutPictureArea()
 {
     const QRect area = iholdaa->rect();
     imgd->setGeometry(area);
     MultiViewList->setGeometry(area);
     ShowPause->setGeometry(0, 0, area.width(), std::min(30, ShowPause->sizeHint().height() + 6));
-    Notif->move(area.width() - (kInnerDesignWidth - 305), 46);
+    PlaceNotificationStrip();
 }
 
 // The window is at least 750 x 400 outside. Its frame is known only once the

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/GlimUI.h"
-#include "app/ImageLoader.h"
+#include "viewer/ImageLoader.h"
 
 namespace {
 

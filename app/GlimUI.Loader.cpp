@@ -1,7 +1,7 @@
 // Generate, Reload and the load of one picture: preparing the window, starting the
 // background task and the completion step on the user-interface thread.
 #include "app/GlimUI.h"
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 
 void TForm1::GenerateNew()
 {

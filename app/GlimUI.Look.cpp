@@ -3,7 +3,7 @@
 #include <QBuffer>
 
 #include "app/GlimUI.h"
-#include "app/Symbols.h"
+#include "viewer/Symbols.h"
 
 namespace {
 

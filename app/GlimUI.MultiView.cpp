@@ -1,7 +1,7 @@
 // The six-picture grid: filling it on the user-interface thread, and picking one
 // of its pictures.
 #include "app/GlimUI.h"
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 #include "platform/BlockingCall.h"
 #include "platform/SystemInfo.h"
 

@@ -1,6 +1,6 @@
 // The image service client of the main window: random codes and the page fetch.
 #include "app/GlimUI.h"
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 #include "platform/BlockingCall.h"
 #include "platform/ModalResult.h"
 

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "app/GlimUI.h"
-#include "app/ImageLoader.h"
+#include "viewer/ImageLoader.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
 #include "platform/BlockingCall.h"
 #include "platform/Paths.h"
@@ -98,6 +98,7 @@ void TForm1::TextOutputCanv(const QString &title, const QString &messag)
 {
     ai_1->setText(title);
     ai_2->setText(messag);
+    PlaceNotificationStrip();
     Notif->show();
     if (!TimeOutNotif->isActive()) // a running period is not restarted
         TimeOutNotif->start();

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "app/Symbols.h"
+#include "viewer/Symbols.h"
 #include "app/about/About_u.h"
 #include "lib/Lumo.SysUtils.h"
 #include "platform/BlockingCall.h"

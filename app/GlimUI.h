@@ -16,10 +16,10 @@
 #include <array>
 #include <memory>
 
-#include "app/ImageCollection.h"
-#include "app/ImageLoader.h"
-#include "app/ListStorage.h"
-#include "app/ViewerWidgets.h"
+#include "viewer/ImageCollection.h"
+#include "viewer/ImageLoader.h"
+#include "viewer/ListStorage.h"
+#include "viewer/ViewerWidgets.h"
 #include "controls/button/Lumo.Button.h"
 #include "platform/HttpClient.h"
 
@@ -177,6 +177,7 @@ private:
     void ApplyButtonDesign();
     void LayOutWindow();
     void LayOutPictureArea();
+    void PlaceNotificationStrip();
     void CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result);
     void ShowLoadFailure(const glim::TLoadResult &result);
     void RestoreSettings();

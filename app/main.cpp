@@ -6,7 +6,7 @@
 #include <QSessionManager>
 
 #include "app/GlimUI.h"
-#include "app/SignalCloser.h"
+#include "viewer/SignalCloser.h"
 #include "app/about/About_u.h"
 #include "platform/SystemInfo.h"
 

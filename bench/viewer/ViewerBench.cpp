@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/GlimUI.h"
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 #include "tests/support/TestHttpsService.h"
 
 namespace {

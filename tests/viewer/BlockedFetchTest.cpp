@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "app/SignalCloser.h"
+#include "viewer/SignalCloser.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {

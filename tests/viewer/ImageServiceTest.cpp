@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ListStorage.h"
+#include "viewer/ListStorage.h"
 #include "platform/Exceptions.h"
 
 using glim::TTextEncoding;

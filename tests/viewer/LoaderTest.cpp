@@ -14,8 +14,8 @@
 #include <csignal>
 #include <functional>
 
-#include "app/ImageLoader.h"
-#include "app/SignalCloser.h"
+#include "viewer/ImageLoader.h"
+#include "viewer/SignalCloser.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ServiceTest.h"
 

@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
 

@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "app/ImageLoader.h"
+#include "viewer/ImageLoader.h"
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
 
@@ -87,6 +87,10 @@ TEST_F(SharingTest, SaveFailuresShowTheFailureNoticeAndLeaveNoFile)
         currentid = "abc123";
         Handle([&] { w.BtSaveClick(); });
         EXPECT_EQ(Notice(), kNotSaved);
+        // The whole message fits, and the strip keeps its place at the right.
+        EXPECT_GE(w.ai_2->width(), w.ai_2->sizeHint().width());
+        EXPECT_GE(w.Notif->width(), 257);
+        EXPECT_EQ(w.Notif->geometry().right(), w.iholdaa->width() - 257);
         EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         form.reset();
         QDir().mkpath(Downloads());

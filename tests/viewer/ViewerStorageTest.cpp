@@ -1,7 +1,7 @@
 // What the main window reads at start and writes at close, and a close by signal.
 #include <csignal>
 
-#include "app/SignalCloser.h"
+#include "viewer/SignalCloser.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // outcomes, the connection dialog, the newest-request policy, the look toggle.
 #include <QSignalSpy>
 
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 #include "app/about/About_u.h"
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"

@@ -1,4 +1,4 @@
-#include "app/ImageLoader.h"
+#include "viewer/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/SignalCloser.h"
+#include "viewer/SignalCloser.h"
 
 #include <QApplication>
 

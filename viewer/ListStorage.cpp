@@ -1,4 +1,4 @@
-#include "app/ListStorage.h"
+#include "viewer/ListStorage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/ViewerWidgets.h"
+#include "viewer/ViewerWidgets.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/Symbols.h"
+#include "viewer/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "app/ImageCollection.h"
+#include "viewer/ImageCollection.h"
 
 namespace glim {
 

@@ -1,4 +1,4 @@
-#include "app/ImageService.h"
+#include "viewer/ImageService.h"
 
 #include <atomic>
 #include <chrono>
