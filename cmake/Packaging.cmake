@@ -30,8 +30,9 @@ if(TARGET glimmora-early AND EXISTS ${GLIMMORA_DESKTOP_DIR}/${GLIMMORA_EARLY_ID}
   glimmora_install_desktop_files(${GLIMMORA_EARLY_ID})
 endif()
 
-# cpack -G DEB (scripts/package.sh). The fonts are the ones the controls draw with; the image
-# plugins give the viewer WebP and TIFF, the X11 libraries the idle time.
+# cpack -G DEB (scripts/package.sh). dpkg-shlibdeps adds the linked libraries (Qt 6, libcurl,
+# SQLite, X11 and XScreenSaver) with their versions; the list names what is loaded at run time
+# instead: the Qt platform and image plugins and the fonts the controls draw with.
 set(CPACK_PACKAGE_NAME glimmora)
 set(CPACK_PACKAGE_VENDOR LumoraSoftware)
 set(CPACK_PACKAGE_CONTACT "LumoraSoftware <glimmora@lumorasoftware.org>")
@@ -43,5 +44,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6gui6, libqt6core6, libcurl4, libsqlite3-0, libx11-6, libxss1, qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core, fonts-noto-color-emoji, fonts-material-design-icons-iconfont")
+    "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core, fonts-noto-color-emoji, fonts-material-design-icons-iconfont")
 include(CPack)
