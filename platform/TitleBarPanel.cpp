@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "platform/Exceptions.h"
+#include "platform/TitleBarAccessible.h"
 
 namespace plat {
 
@@ -20,6 +21,7 @@ TTitleBarCloseButton::TTitleBarCloseButton(QWidget *parent) : QAbstractButton(pa
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setObjectName(QStringLiteral("TitleBarClose"));
+    setAccessibleName(QStringLiteral("Close"));
 }
 
 void TTitleBarCloseButton::SetGlyphColor(TColor color)
@@ -62,6 +64,7 @@ void TTitleBarCloseButton::leaveEvent(QEvent *)
 TTitleBarPanel::TTitleBarPanel(QWidget *window)
     : QWidget(window), caption_(new QLabel(this)), close_(new TTitleBarCloseButton(this))
 {
+    RegisterTitleBarAccessible();
     setObjectName(QStringLiteral("TitleBar"));
     setAutoFillBackground(true);
     caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

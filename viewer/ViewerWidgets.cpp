@@ -8,11 +8,13 @@
 #include <cmath>
 
 #include "platform/Exceptions.h"
+#include "viewer/PictureViewAccessible.h"
 
 namespace glim {
 
 TPictureView::TPictureView(QWidget *parent) : QWidget(parent)
 {
+    RegisterPictureViewAccessible();
     setMouseTracking(true);
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "controls/button/Lumo.ButtonDialogKeys.h"
+#include "controls/button/Lumo.ButtonAccessible.h"
 #include "controls/button/Lumo.ButtonPainter.h"
 #include "lib/Lumo.CPSharedLib.h"
 #include "lib/Lumo.ColorUtils.h"
@@ -40,6 +41,7 @@ plat::TColor WidgetColor(const QWidget *widget)
 
 CButton::CButton(QWidget *AOwner) : QWidget(AOwner)
 {
+    RegisterButtonAccessible();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     FVersion = QStringLiteral("1.3");

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Delphi.h"
+#include "controls/icons/Lumo.IconAccessible.h"
 #include "platform/Exceptions.h"
 #include "platform/StyleManager.h"
 
@@ -101,6 +102,7 @@ CStandardIcon::CStandardIcon(QWidget *AOwner)
     : QWidget(AOwner), FAuthor(QStringLiteral("Lumora Software")), FSite(QStringLiteral("https://lumorasoftware.example/")),
       FVersion(QStringLiteral("1.1"))
 {
+    RegisterIconAccessible();
     resize(60, 60);
     // The control takes mouse input itself (it is not click-through).
     setMouseTracking(true);
