@@ -1,22 +1,17 @@
 # Desktop integration and the Debian package. Included last, once every program target exists.
-# Each program gets a desktop entry, an AppStream metainfo file and the icon in hicolor, all
-# named after its reverse-DNS id (the name it passes to QGuiApplication::setDesktopFileName).
+# glimmora gets a desktop entry, an AppStream metainfo file and the icon in hicolor, all named
+# after its reverse-DNS id (the name it passes to QGuiApplication::setDesktopFileName).
 include(GNUInstallDirs)
 
 set(GLIMMORA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
-set(GLIMMORA_ICON_NAME org.lumorasoftware.Glimmora)
+set(GLIMMORA_ICON_NAME org.lumorasoftware.Glimmora) # also the desktop id
 
-# glimmora_install_desktop_files(<id>): the entry <id>.desktop and, when present, <id>.metainfo.xml
-# (its @PROJECT_VERSION@ filled in) from resources/desktop.
-function(glimmora_install_desktop_files id)
-  install(FILES ${GLIMMORA_DESKTOP_DIR}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  if(EXISTS ${GLIMMORA_DESKTOP_DIR}/${id}.metainfo.xml)
-    configure_file(${GLIMMORA_DESKTOP_DIR}/${id}.metainfo.xml ${PROJECT_BINARY_DIR}/desktop/${id}.metainfo.xml @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/desktop/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  endif()
-endfunction()
-
-glimmora_install_desktop_files(org.lumorasoftware.Glimmora)
+install(FILES ${GLIMMORA_DESKTOP_DIR}/${GLIMMORA_ICON_NAME}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The release in the metainfo file is the project's version.
+configure_file(${GLIMMORA_DESKTOP_DIR}/${GLIMMORA_ICON_NAME}.metainfo.xml
+               ${PROJECT_BINARY_DIR}/desktop/${GLIMMORA_ICON_NAME}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/${GLIMMORA_ICON_NAME}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${GLIMMORA_DESKTOP_DIR}/icons/${GLIMMORA_ICON_NAME}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 128 256)
@@ -24,11 +19,7 @@ foreach(size 48 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The earlier edition shares the icon; its entry comes along once the program is built.
-set(GLIMMORA_EARLY_ID org.lumorasoftware.GlimmoraEarly)
-if(TARGET glimmora-early AND EXISTS ${GLIMMORA_DESKTOP_DIR}/${GLIMMORA_EARLY_ID}.desktop)
-  glimmora_install_desktop_files(${GLIMMORA_EARLY_ID})
-endif()
+# The earlier edition installs its program and entry itself (early/app) and shows this icon.
 
 # cpack -G DEB (scripts/package.sh). dpkg-shlibdeps adds the linked libraries (Qt 6, libcurl,
 # SQLite, X11 and XScreenSaver) with their versions; the list names what is loaded at run time

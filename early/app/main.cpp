@@ -11,8 +11,8 @@
 
 namespace {
 
-// The desktop entry is installed under this name (resources/).
-const QString kDesktopId = QStringLiteral("org.lumorasoftware.glimmora-early");
+// The desktop entry is installed under this name (resources/desktop/).
+const QString kDesktopId = QStringLiteral("org.lumorasoftware.GlimmoraEarly");
 
 } // namespace
 

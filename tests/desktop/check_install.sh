@@ -19,15 +19,19 @@ for entry in "${entries[@]}"; do
   [ -x "$prefix/bin/${exec_line%% *}" ] || fail "$entry: Exec '$exec_line' is not an installed program"
   [[ $exec_line != *%* ]] || fail "$entry: Exec passes arguments the program does not take"
   icon=$(sed -n 's/^Icon=//p' "$entry")
+  [ -n "$icon" ] || fail "$entry names no icon"
   for size in scalable 48x48 128x128 256x256; do
     ls "$prefix/share/icons/hicolor/$size/apps/$icon".* > /dev/null 2>&1 || fail "icon $icon missing in $size"
   done
-  id=$(basename "$entry" .desktop)
-  metainfo="$prefix/share/metainfo/$id.metainfo.xml"
-  [ -f "$metainfo" ] || fail "$metainfo missing"
-  appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
-  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "$metainfo names another entry"
 done
+
+# The AppStream file of the main program, which software centres list.
+id=org.lumorasoftware.Glimmora
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$prefix/share/applications/$id.desktop" ] || fail "$id.desktop missing"
+[ -f "$metainfo" ] || fail "$metainfo missing"
+appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "$metainfo names another entry"
 
 # Each PNG is the size its folder says.
 for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do

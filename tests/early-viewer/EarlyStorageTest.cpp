@@ -1,0 +1,118 @@
+// The data folder shared with the current edition: the earlier window's start and
+// close touch only "dark.dat", "history.dat" and "favlist.dat", and the lists one
+// edition writes are read by the other and written back byte for byte.
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "app/GlimUI.h"
+#include "tests/early-viewer/EarlyViewerFixture.h"
+
+namespace {
+
+class EarlyStorageTest : public EarlyViewerTest {
+protected:
+    void Close()
+    {
+        ASSERT_TRUE(form->close());
+        form.reset();
+    }
+
+    QDateTime Modified(const QString &name) const { return QFileInfo(Folder() + name).lastModified(); }
+
+    // Opens the current edition's window on the same data folder, lets change run on
+    // it and closes it.
+    void RunCurrentEdition(const std::function<void(::TForm1 &)> &change)
+    {
+        ::TForm1 current(::TViewerSettings{service->BaseUrl(), service->CaFile()});
+        change(current);
+        ASSERT_TRUE(current.close());
+    }
+};
+
+TEST_F(EarlyStorageTest, StartAndCloseLeaveTheOtherMarkersUntouched)
+{
+    const QStringList others = {"gennewonerror.dat", "skipseen.dat", "multiview.dat"};
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "markers present" : "markers absent");
+        QDir(Folder()).removeRecursively();
+        WriteFile("dark.dat", "");
+        if (present)
+            for (const QString &name : others) {
+                WriteFile(name, name.toUtf8() + " by the current edition\r\n");
+                QFile file(Folder() + name);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        early::TForm1 &w = Open();
+        EXPECT_TRUE(early::dark) << "the dark marker is read";
+        w.BtThemeClick(); // and written: the light look deletes it
+        Close();
+        EXPECT_FALSE(QFileInfo::exists(Folder() + "dark.dat"));
+        for (const QString &name : others) {
+            SCOPED_TRACE(name.toStdString());
+            if (!present) {
+                EXPECT_FALSE(QFileInfo::exists(Folder() + name));
+                continue;
+            }
+            EXPECT_EQ(FileBytes(name), name.toUtf8() + " by the current edition\r\n");
+            EXPECT_EQ(Modified(name), old);
+        }
+        EXPECT_EQ(FileBytes("history.dat"), "");
+        EXPECT_EQ(FileBytes("favlist.dat"), "");
+    }
+}
+
+TEST_F(EarlyStorageTest, ListsWrittenByOneEditionAreReadByTheOtherByteForByte)
+{
+    const struct {
+        const char *name;
+        QByteArray history, favorites;
+    } seeds[] = {
+        {"no mark", "aaa111\r\nbbb222\r\n", "ccc333\r\n"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "aaa111\nbbb222", "\xEF\xBB\xBF" "ccc333\r\n"},
+        {"UTF-16 LE mark", QByteArray("\xFF\xFE" "a\0a\0a\0" "1\0" "1\0" "1\0\r\0\n\0", 18), QByteArray("\xFF\xFE", 2)},
+    };
+    for (const auto &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        QDir(Folder()).removeRecursively();
+        WriteFile("history.dat", seed.history);
+        WriteFile("favlist.dat", seed.favorites);
+
+        // The current edition adds an entry to each list; the earlier one reads them
+        // and, closing unchanged, writes the same bytes.
+        QStringList currentHistory, currentFavorites;
+        RunCurrentEdition([&](::TForm1 &current) {
+            current.itemhistory->addItem("ddd444");
+            current.favlist->addItem("eee555");
+            currentHistory = current.ListEntries(current.itemhistory);
+            currentFavorites = current.ListEntries(current.favlist);
+        });
+        const QByteArray historyByCurrent = FileBytes("history.dat");
+        const QByteArray favoritesByCurrent = FileBytes("favlist.dat");
+        early::TForm1 &w = Open();
+        EXPECT_EQ(History(), currentHistory);
+        EXPECT_EQ(glim::ListEntries(w.favlist), currentFavorites);
+        Close();
+        EXPECT_EQ(FileBytes("history.dat"), historyByCurrent);
+        EXPECT_EQ(FileBytes("favlist.dat"), favoritesByCurrent);
+
+        // And the other way round.
+        early::TForm1 &again = Open();
+        again.itemhistory->addItem("fff666");
+        delete again.favlist->takeItem(0);
+        const QStringList earlyHistory = History();
+        const QStringList earlyFavorites = glim::ListEntries(again.favlist);
+        Close();
+        const QByteArray historyByEarly = FileBytes("history.dat");
+        const QByteArray favoritesByEarly = FileBytes("favlist.dat");
+        RunCurrentEdition([&](::TForm1 &current) {
+            EXPECT_EQ(current.ListEntries(current.itemhistory), earlyHistory);
+            EXPECT_EQ(current.ListEntries(current.favlist), earlyFavorites);
+        });
+        EXPECT_EQ(FileBytes("history.dat"), historyByEarly);
+        EXPECT_EQ(FileBytes("favlist.dat"), favoritesByEarly);
+    }
+}
+
+} // namespace
