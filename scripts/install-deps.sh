@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libcurl4-openssl-dev libsqlite3-dev libx11-dev libxss-dev libssl-dev
-  fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-noto-core
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth openssl ca-certificates
-  xdg-utils shared-mime-info desktop-file-utils appstream
+  xdg-utils shared-mime-info desktop-file-utils appstream dbus-daemon
 )
 
 missing=()
