@@ -260,20 +260,27 @@ void TForm1::CheckIfFavorite()
     Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
 }
 
+// Runs a hundred times a second, so it only asks and moves what may have changed.
 void TForm1::Timer1Timer()
 {
-    if (lumo::SecondsSinceInput() > 5)
+    // Resetting a count of zero changes nothing: the idle time (a round trip to
+    // the X server) is asked only while there are movements to forget.
+    if (movecount != 0 && lumo::SecondsSinceInput() > 5)
         movecount = 0;
-    if (slideshow)
-        InfoPn->move(-InfoPn->width(), InfoPn->y());
-    else
-        InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
+    const QPoint infoAt = slideshow ? QPoint(-InfoPn->width(), InfoPn->y())
+                                    : QPoint(iholdaa->width() / 2 - InfoPn->width() / 2,
+                                             iholdaa->height() / 2 - InfoPn->height() / 2);
+    if (InfoPn->pos() != infoAt)
+        InfoPn->move(infoAt);
     if (!MultiViewList->isHidden()) {
         // Three columns, two rows.
         const int cellWidth = MultiViewList->width() / 3;
         const int cellHeight = MultiViewList->height() / 2;
-        for (int cell = 1; cell <= 6; ++cell)
-            MultV[static_cast<size_t>(cell)]->setGeometry((cell - 1) % 3 * cellWidth, (cell - 1) / 3 * cellHeight,
-                                                          cellWidth, cellHeight);
+        for (int cell = 1; cell <= 6; ++cell) {
+            const QRect place((cell - 1) % 3 * cellWidth, (cell - 1) / 3 * cellHeight, cellWidth, cellHeight);
+            glim::TPictureView *view = MultV[static_cast<size_t>(cell)];
+            if (view->geometry() != place)
+                view->setGeometry(place);
+        }
     }
 }

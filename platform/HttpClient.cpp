@@ -206,14 +206,16 @@ QString THttpClient::Get(const QString &url, const std::atomic<bool> *cancel)
 }
 
 bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel,
-                                 int64_t maxBytes)
+                                 int64_t maxBytes, const BodyTap &tap)
 {
     if (!IsWebAddress(url))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    Sink sink{.Write = [&file](const char *data, size_t size) {
+    Sink sink{.Write = [&file, &tap](const char *data, size_t size) {
+                  if (tap)
+                      tap(data, size);
                   return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
               },
               .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};

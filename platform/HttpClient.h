@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -77,9 +78,12 @@ public:
     // temporary name beside it and renamed on success, so a failed, refused
     // (status 400 or more), oversized (more than maxBytes; 0: the client's
     // MaxDownloadBytes) or cancelled download leaves no file and an existing file of
-    // that name untouched. cancel (optional) aborts the transfer when set.
+    // that name untouched. cancel (optional) aborts the transfer when set. tap
+    // (optional) sees every piece of the body as it is written, so a caller can work
+    // on the bytes while the rest still arrives.
+    using BodyTap = std::function<void(const char *data, size_t size)>;
     bool DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel = nullptr,
-                        int64_t maxBytes = 0);
+                        int64_t maxBytes = 0, const BodyTap &tap = BodyTap());
 
     static bool IsWebAddress(const QString &url);
 

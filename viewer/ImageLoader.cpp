@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "viewer/PngDecoder.h"
+#include "viewer/StreamingDecoder.h"
+
 namespace glim {
 
 namespace {
@@ -49,7 +52,14 @@ int64_t FileSize(const QString &fileName)
 
 namespace {
 
-TLoadResult Decode(const QString &fileName)
+TLoadResult Shown(QImage picture)
+{
+    return TLoadResult{TLoadOutcome::Shown, std::move(picture)};
+}
+
+// Qt's reader: every format besides PNG, and any PNG libspng refuses, so nothing
+// Qt's reader can show is ever taken as invalid.
+TLoadResult DecodeWithQt(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
@@ -58,6 +68,34 @@ TLoadResult Decode(const QString &fileName)
     result.Picture = reader.read();
     result.Outcome = result.Picture.isNull() ? TLoadOutcome::Invalid : TLoadOutcome::Shown;
     return result;
+}
+
+TLoadResult DecodeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= (int64_t(kDecodeLimitMB) << 20)) {
+        const QByteArray start = file.peek(8);
+        if (HasPngSignature(start.constData(), size_t(start.size()))) {
+            QImage picture = DecodePng(file.readAll(), kDecodeLimitMB);
+            if (!picture.isNull())
+                return Shown(std::move(picture));
+        }
+    }
+    return DecodeWithQt(fileName);
+}
+
+// The rules of CheckDownload, for a body the decoder saw while it arrived.
+TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &decoder, bool complete)
+{
+    const int64_t size = FileSize(fileName);
+    TStreamingDecoder::TResult decoded = decoder.Finish(complete && size >= 0 && size != kGoneFileSize);
+    if (size == kGoneFileSize)
+        return TLoadResult{TLoadOutcome::Gone, {}};
+    if (size < 0)
+        return TLoadResult{TLoadOutcome::Missing, {}};
+    if (decoded.State == TStreamingDecoder::TState::Decoded)
+        return Shown(std::move(decoded.Picture));
+    return DecodeWithQt(fileName);
 }
 
 } // namespace
@@ -69,7 +107,7 @@ TLoadResult CheckDownload(const QString &fileName)
         return TLoadResult{TLoadOutcome::Gone, {}};
     if (size < 0)
         return TLoadResult{TLoadOutcome::Missing, {}};
-    return Decode(fileName);
+    return DecodeFile(fileName);
 }
 
 TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
@@ -83,8 +121,12 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
         if (QFileInfo::exists(record.nam))
             QFile::remove(record.nam);
         // What counts is the file left behind. A file too big to decode is not kept.
-        http.DownloadToFile(record.id, record.nam, cancel, int64_t(kDecodeLimitMB) << 20);
-        return CheckDownload(record.nam);
+        // The decoder sees the bytes as they arrive, so the picture is mostly
+        // decoded when the transfer ends; the outcome is decided then, as before.
+        TStreamingDecoder decoder(kDecodeLimitMB);
+        const bool complete = http.DownloadToFile(record.id, record.nam, cancel, int64_t(kDecodeLimitMB) << 20,
+                                                  [&decoder](const char *data, size_t size) { decoder.Feed(data, size); });
+        return CheckStreamedDownload(record.nam, decoder, complete);
     } catch (...) {
         return TLoadResult{TLoadOutcome::Invalid, {}};
     }

@@ -36,14 +36,38 @@ QRect TPictureView::PictureRect() const
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
+const QImage &TPictureView::Scaled(const QImage &image, QSize size)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (scaled_.Key == image.cacheKey() && scaled_.Size == size && scaled_.Ratio == ratio)
+        return scaled_.Picture;
+    // Drawn as the view would draw the picture itself (smooth transform), so the
+    // pixels are the same; opaque pictures stay without alpha.
+    const bool alpha = image.hasAlphaChannel();
+    QImage scaled(size * ratio, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(ratio);
+    if (alpha)
+        scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), image);
+    painter.end();
+    scaled_ = {image.cacheKey(), size, ratio, std::move(scaled)};
+    return scaled_.Picture;
+}
+
 void TPictureView::paintEvent(QPaintEvent *)
 {
     const QImage *image = CurrentImage();
-    if (image == nullptr)
+    if (image == nullptr) {
+        scaled_ = {};
+        return;
+    }
+    const QRect target = PictureRect();
+    if (target.isEmpty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(PictureRect(), *image);
+    painter.drawImage(target.topLeft(), Scaled(*image, target.size()));
 }
 
 void TPictureView::mouseReleaseEvent(QMouseEvent *event)
@@ -155,10 +179,28 @@ TActivityIndicator::TActivityIndicator(QWidget *parent) : QWidget(parent)
 
 void TActivityIndicator::SetAnimate(bool on)
 {
-    if (on)
+    animate_ = on;
+    UpdateTimer();
+}
+
+void TActivityIndicator::UpdateTimer()
+{
+    if (animate_ && isVisible())
         timer_.start();
     else
         timer_.stop();
+}
+
+void TActivityIndicator::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    UpdateTimer();
+}
+
+void TActivityIndicator::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    UpdateTimer();
 }
 
 void TActivityIndicator::paintEvent(QPaintEvent *)

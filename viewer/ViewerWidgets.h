@@ -38,9 +38,19 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The picture scaled to the size it is drawn at, made once per picture and size:
+    // a repaint (a hover over a button above it) only copies it to the screen.
+    const QImage &Scaled(const QImage &image, QSize size);
+
     const TImageCollection *collection_ = nullptr;
     int index_ = 1;
     QString name_;
+    struct {
+        qint64 Key = 0;
+        QSize Size;
+        qreal Ratio = 0;
+        QImage Picture;
+    } scaled_;
 };
 
 // A list box as the window's side panels use it: a double-click anywhere on it,
@@ -93,14 +103,20 @@ class TActivityIndicator : public QWidget {
 public:
     explicit TActivityIndicator(QWidget *parent = nullptr);
     void SetAnimate(bool on);
-    bool Animate() const { return timer_.isActive(); }
+    bool Animate() const { return animate_; }
     void SetIndicatorColor(const QColor &color) { color_ = color; update(); }
     QColor IndicatorColor() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // The dots turn only while they can be seen, so a hidden indicator costs nothing.
+    void UpdateTimer();
+
+    bool animate_ = false;
     QTimer timer_;
     QColor color_ = Qt::black;
     int step_ = 0;

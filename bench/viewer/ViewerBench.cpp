@@ -1,87 +1,84 @@
-// Generate-to-shown time of the real window against the loopback HTTPS service for
-// a 1920 x 1080 PNG, and in the same run the floor: one bare libcurl GET of the
-// page, the download of the picture into a file and its decode, on one reused
-// connection.
+// Generate-to-shown of the real window, side by side in one run with
+//  - the peer: what the usual random-screenshot scripts do (a new connection for
+//    every request, a full HTML parse of the page, a full decode of the picture),
+//  - the floor: a bare libcurl GET of the page and the picture on one reused
+//    connection, the picture written to a file and decoded.
+// Two network profiles: loopback, and the same through a proxy that adds 20 ms each
+// way and limits the bandwidth to 50 Mbit/s. The medians and the ratios are printed
+// at the end; for the network profile also the floor physics allows (two round
+// trips plus the picture's bytes at the bandwidth).
+//
+//   viewer_bench [--service <base address> --ca <PEM file>] [--picture screenshot|photo] [benchmark flags]
+//
+// Without --service an in-process HTTPS service serves a 1920 x 1080 PNG for every
+// code; with it, the same cases run against that service (every page carries the
+// picture markers).
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/GlimUI.h"
-#include "viewer/ImageService.h"
+#include "bench/viewer/BenchPictures.h"
+#include "bench/viewer/DelayProxy.h"
 #include "tests/support/TestHttpsService.h"
+#include "viewer/ImageService.h"
 
 namespace {
 
-testsvc::TestHttpsService *service = nullptr;
+struct TTarget {
+    QString Base;           // service base address, ends in a slash
+    QString Ca;             // PEM bundle to trust
+    QString PictureAddress; // what the pages point at (the sample one)
+    qint64 PictureBytes = 0;
+};
+
+TTarget target;
 QTemporaryDir *dataHome = nullptr;
+bench::TDelayProxy *proxy = nullptr;
 
-// A screenshot-like picture: flat areas, gradients and some noise, so the PNG has a
-// realistic size (about a megabyte) rather than a few bytes of a plain fill.
-QByteArray ScreenshotPng()
-{
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 1920, 1080);
-    gradient.setColorAt(0, QColor(40, 80, 160));
-    gradient.setColorAt(1, QColor(230, 230, 240));
-    painter.fillRect(image.rect(), gradient);
-    QRandomGenerator random(7);
-    for (int block = 0; block < 400; ++block)
-        painter.fillRect(random.bounded(1900), random.bounded(1060), random.bounded(300), random.bounded(60),
-                         QColor::fromRgb(random.generate()));
-    painter.end();
-    for (int y = 700; y < 1080; ++y)
-        for (int x = 0; x < 1920; ++x)
-            if (random.bounded(4) == 0)
-                image.setPixel(x, y, random.generate());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void BM_GenerateToShown(benchmark::State &state)
-{
-    TForm1 window(TViewerSettings{service->BaseUrl(), service->CaFile()});
-    for (auto _ : state) {
-        plat::Guard([&] { window.GenerateNew(); });
-        while (!window.BtGen->isEnabled() || window.Loader().Busy())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as the event loop waits
-        if (window.ImgColect.Count() != 2 || !window.InfoPn->isHidden())
-            state.SkipWithError("the picture was not shown");
+// Through the proxy for one profile: libcurl takes the proxy from the environment,
+// so the window's own client goes through it unchanged.
+class TProxyEnvironment {
+public:
+    explicit TProxyEnvironment(const QString &url)
+    {
+        if (url.isEmpty())
+            return;
+        for (const char *name : {"https_proxy", "no_proxy", "NO_PROXY"})
+            saved_[name] = qgetenv(name);
+        qputenv("https_proxy", url.toUtf8());
+        qunsetenv("no_proxy");
+        qunsetenv("NO_PROXY");
     }
-    window.itemhistory->clear();
-}
-
-// The same three steps through the program's own client, on one thread: shows how
-// much of the window's time is the client and how much the loader and the window.
-void BM_ClientSteps(benchmark::State &state)
-{
-    plat::THttpClient client(service->CaFile());
-    client.Request.AcceptLanguage = "en";
-    client.Request.UserAgent = "Mozilla/5.0";
-    const QString file = dataHome->path() + "/client.png";
-    for (auto _ : state) {
-        QString picture;
-        glim::Parse(client.Get(service->BaseUrl() + glim::DrawRandomCode()), glim::kPictureStartMarker,
-                    glim::kPictureEndMarker, picture);
-        client.DownloadToFile(picture, file);
-        QImageReader reader(file);
-        if (reader.read().width() != 1920)
-            state.SkipWithError("the picture did not decode");
+    ~TProxyEnvironment()
+    {
+        for (const auto &[name, value] : saved_)
+            value.isEmpty() ? qunsetenv(name.c_str()) : qputenv(name.c_str(), value);
     }
-}
+    TProxyEnvironment(const TProxyEnvironment &) = delete;
+    TProxyEnvironment &operator=(const TProxyEnvironment &) = delete;
+
+private:
+    std::map<std::string, QByteArray> saved_;
+};
 
 size_t Collect(char *data, size_t size, size_t count, void *target)
 {
@@ -94,19 +91,130 @@ size_t ToFile(char *data, size_t size, size_t count, void *target)
     return std::fwrite(data, size, count, static_cast<FILE *>(target)) * size;
 }
 
-void BM_Floor(benchmark::State &state)
+// A transfer handle as a plain script gets it: the run's CA trusted, the proxy of
+// the profile (an empty one: none, whatever the environment says).
+CURL *NewHandle(const QString &proxyUrl)
 {
     CURL *curl = curl_easy_init();
-    const QByteArray ca = service->CaFile().toLocal8Bit();
+    const QByteArray ca = target.Ca.toLocal8Bit();
+    const QByteArray through = proxyUrl.toUtf8();
     curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+    curl_easy_setopt(curl, CURLOPT_PROXY, through.constData());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, ""); // no_proxy of the environment would go round it
+    return curl;
+}
+
+std::string Fetch(CURL *curl, const std::string &url)
+{
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_perform(curl);
+    return body;
+}
+
+std::string PageUrl()
+{
+    return (target.Base + glim::DrawRandomCode()).toStdString();
+}
+
+// The whole page through an HTML parser, then the first picture's source (what
+// BeautifulSoup's find("img") gives the scripts).
+std::string FirstPictureSource(const std::string &page)
+{
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size())));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isImageFormat())
+                return fragment.fragment().charFormat().toImageFormat().name().toStdString();
+    return std::string();
+}
+
+// Counts the picture view's paints and remembers which picture the last one drew.
+class TPaintWatch : public QObject {
+public:
+    explicit TPaintWatch(glim::TPictureView *view) : view_(view) { view->installEventFilter(this); }
+    qint64 LastPaintedKey() const { return lastKey_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == view_ && event->type() == QEvent::Paint) {
+            const QImage *image = view_->CurrentImage();
+            lastKey_ = image != nullptr ? image->cacheKey() : 0;
+        }
+        return false;
+    }
+
+private:
+    glim::TPictureView *view_;
+    qint64 lastKey_ = 0;
+};
+
+// One Generate, until the new picture is painted on the (offscreen) screen.
+bool GenerateAndShow(TForm1 &window, const TPaintWatch &watch)
+{
+    plat::Guard([&] { window.GenerateNew(); });
+    while (!window.BtGen->isEnabled() || window.Loader().Busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as the event loop waits
+    if (window.ImgColect.Count() != 2 || !window.InfoPn->isHidden())
+        return false;
+    const qint64 shown = window.ImgColect.At(1)->Image.cacheKey();
+    while (watch.LastPaintedKey() != shown)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+void GenerateToShown(benchmark::State &state, const QString &proxyUrl)
+{
+    const TProxyEnvironment environment(proxyUrl);
+    TForm1 window(TViewerSettings{target.Base, target.Ca});
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        state.SkipWithError("the window did not show");
+    const TPaintWatch watch(window.imgd);
+    // A running program has its connections open after the first picture.
+    if (!GenerateAndShow(window, watch))
+        state.SkipWithError("the picture was not shown");
+    for (auto _ : state)
+        if (!GenerateAndShow(window, watch))
+            state.SkipWithError("the picture was not shown");
+    window.itemhistory->clear();
+}
+
+// The scripts' pipeline: every request on a new connection, the page parsed whole,
+// the picture decoded whole from memory.
+void Peer(benchmark::State &state, const QString &proxyUrl)
+{
+    for (auto _ : state) {
+        CURL *curl = NewHandle(proxyUrl);
+        const std::string page = Fetch(curl, PageUrl());
+        curl_easy_cleanup(curl);
+        curl = NewHandle(proxyUrl);
+        const std::string bytes = Fetch(curl, FirstPictureSource(page));
+        curl_easy_cleanup(curl);
+        const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        QBuffer buffer(const_cast<QByteArray *>(&data));
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QImage image = reader.read();
+        if (image.isNull())
+            state.SkipWithError("the picture did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Bare steps on one reused connection: GET, cut the address, download into a
+// file, decode.
+void Floor(benchmark::State &state, const QString &proxyUrl)
+{
+    CURL *curl = NewHandle(proxyUrl);
     const QByteArray file = (dataHome->path() + "/floor.png").toLocal8Bit();
     for (auto _ : state) {
-        std::string page;
-        const QByteArray pageUrl = (service->BaseUrl() + glim::DrawRandomCode()).toUtf8();
-        curl_easy_setopt(curl, CURLOPT_URL, pageUrl.constData());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
-        curl_easy_perform(curl);
+        const std::string page = Fetch(curl, PageUrl());
         const size_t start = page.find("src=\"") + 5;
         const std::string picture = page.substr(start, page.find('"', start) - start);
         FILE *out = std::fopen(file.constData(), "wb");
@@ -117,46 +225,173 @@ void BM_Floor(benchmark::State &state)
         std::fclose(out);
         QImageReader reader(QString::fromLocal8Bit(file));
         const QImage image = reader.read();
-        if (image.width() != 1920)
+        if (image.isNull())
             state.SkipWithError("the picture did not decode");
         benchmark::DoNotOptimize(image.constBits());
     }
     curl_easy_cleanup(curl);
 }
 
-BENCHMARK(BM_GenerateToShown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5)->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClientSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5)->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5)->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+// The program's own client for the same steps, on one thread (loopback only): how
+// much of the window's time is the client.
+void ClientSteps(benchmark::State &state)
+{
+    plat::THttpClient client(target.Ca);
+    client.Request.AcceptLanguage = "en";
+    client.Request.UserAgent = "Mozilla/5.0";
+    const QString file = dataHome->path() + "/client.png";
+    for (auto _ : state) {
+        QString picture;
+        glim::Parse(client.Get(target.Base + glim::DrawRandomCode()), glim::kPictureStartMarker,
+                    glim::kPictureEndMarker, picture);
+        client.DownloadToFile(picture, file);
+        QImageReader reader(file);
+        if (reader.read().isNull())
+            state.SkipWithError("the picture did not decode");
+    }
+}
+
+// Keeps the medians for the summary, besides the usual console output.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::optional<double> Median(const std::string &name) const
+    {
+        const auto found = medians.find(name);
+        return found == medians.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
+private:
+    std::map<std::string, double> medians;
+};
+
+void PrintSummary(const TSummaryReporter &reporter, const bench::TNetworkProfile &profile)
+{
+    const double roundTripMs = 2.0 * double(profile.OneWayDelay.count()) / 1000.0;
+    const double physicsMs = 2.0 * roundTripMs + double(target.PictureBytes) * 8.0 / profile.BitsPerSecond * 1000.0;
+    std::printf("\nmedians in ms       %10s %10s %10s %12s %12s\n", "program", "peer", "floor", "program/peer",
+                "program/floor");
+    const auto row = [&](const char *label, const std::string &suffix, std::optional<double> floor) {
+        const auto program = reporter.Median("BM_GenerateToShown" + suffix);
+        const auto peer = reporter.Median("BM_Peer" + suffix);
+        if (!program || !peer || !floor)
+            return;
+        std::printf("%-19s %10.1f %10.1f %10.1f %12.2f %12.2f\n", label, *program, *peer, *floor, *program / *peer,
+                    *program / *floor);
+    };
+    row("loopback", "", reporter.Median("BM_Floor"));
+    row("network (measured)", "/network", reporter.Median("BM_Floor/network"));
+    row("network (physics)", "/network", physicsMs);
+    std::printf("network profile: %.0f ms each way, %.0f Mbit/s; picture %lld bytes; physics floor = 2 round trips "
+                "+ bytes at the bandwidth = %.1f ms\n",
+                roundTripMs / 2.0, profile.BitsPerSecond / 1e6, static_cast<long long>(target.PictureBytes), physicsMs);
+}
+
+// Takes "--name value" out of the arguments.
+QString TakeOption(std::vector<char *> &arguments, const char *name)
+{
+    for (size_t i = 1; i + 1 < arguments.size(); ++i)
+        if (std::string(arguments[i]) == name) {
+            const QString value = QString::fromLocal8Bit(arguments[i + 1]);
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                            arguments.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            return value;
+        }
+    return QString();
+}
+
+// The picture the pages of the target point at, and its size.
+bool ProbeTarget()
+{
+    CURL *curl = NewHandle(QString());
+    const std::string page = Fetch(curl, PageUrl());
+    const size_t start = page.find("src=\"");
+    if (start != std::string::npos) {
+        const size_t from = start + 5;
+        const std::string picture = page.substr(from, page.find('"', from) - from);
+        target.PictureAddress = QString::fromStdString(picture);
+        target.PictureBytes = static_cast<qint64>(Fetch(curl, picture).size());
+    }
+    curl_easy_cleanup(curl);
+    return target.PictureBytes > 0;
+}
+
+void Register(const char *name, void (*body)(benchmark::State &, const QString &), const QString &proxyUrl,
+              double minTime, int repetitions)
+{
+    benchmark::RegisterBenchmark(name, [body, proxyUrl](benchmark::State &state) { body(state, proxyUrl); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(minTime)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
     dataHome = &home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    testsvc::TestHttpsService local;
-    if (!local.Running())
-        return 1;
-    service = &local;
-    const QByteArray png = ScreenshotPng();
-    std::printf("picture: 1920 x 1080 PNG, %lld bytes\n", static_cast<long long>(png.size()));
-    local.RoutePicture("img/screenshot.png", png);
-    const QString address = local.BaseUrl() + "img/screenshot.png";
-    local.SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
-    // The machine is shared: the repetitions of the three are interleaved, so a busy
-    // moment weighs on all of them alike.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     std::vector<char *> arguments(argv, argv + argc);
+    target.Base = TakeOption(arguments, "--service");
+    target.Ca = TakeOption(arguments, "--ca");
+    const QString kind = TakeOption(arguments, "--picture");
+    std::optional<testsvc::TestHttpsService> local;
+    if (target.Base.isEmpty()) {
+        local.emplace();
+        if (!local->Running())
+            return 1;
+        const QByteArray png = kind == "photo" ? bench::PhotoPng() : bench::ScreenshotPng();
+        local->RoutePicture("img/picture.png", png);
+        const QString address = local->BaseUrl() + "img/picture.png";
+        local->SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
+        target.Base = local->BaseUrl();
+        target.Ca = local->CaFile();
+    } else if (!target.Base.endsWith(u'/')) {
+        target.Base += u'/';
+    }
+    if (!ProbeTarget()) {
+        std::fprintf(stderr, "no picture found behind %s\n", qPrintable(target.Base));
+        return 1;
+    }
+    std::printf("picture: %s, %lld bytes\n", qPrintable(target.PictureAddress),
+                static_cast<long long>(target.PictureBytes));
+    const bench::TNetworkProfile profile;
+    bench::TDelayProxy delayProxy(profile, {QUrl(target.Base).host(), QUrl(target.PictureAddress).host()});
+    if (!delayProxy.Running())
+        return 1;
+    proxy = &delayProxy;
+
+    Register("BM_GenerateToShown", GenerateToShown, QString(), 1.5, 9);
+    Register("BM_Peer", Peer, QString(), 1.5, 9);
+    Register("BM_Floor", Floor, QString(), 1.5, 9);
+    benchmark::RegisterBenchmark("BM_ClientSteps", ClientSteps)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5)->Repetitions(9)->ReportAggregatesOnly(true);
+    Register("BM_GenerateToShown/network", GenerateToShown, proxy->Url(), 1.0, 5);
+    Register("BM_Peer/network", Peer, proxy->Url(), 1.0, 5);
+    Register("BM_Floor/network", Floor, proxy->Url(), 1.0, 5);
+
+    // The machine is shared: the repetitions are interleaved, so a busy moment
+    // weighs on all cases alike.
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    benchmark::RunSpecifiedBenchmarks();
+    TSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSummary(reporter, profile);
     benchmark::Shutdown();
     return 0;
 }

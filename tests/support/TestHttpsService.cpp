@@ -98,6 +98,9 @@ TestHttpsService::TestHttpsService(int port)
     // Idle kept-alive connections hold up the server's stop for this long; clients
     // reuse connections within one test, well inside a second.
     server_->set_keep_alive_timeout(1);
+    // Without it the body's last segment waits for the client's delayed
+    // acknowledgement of the header: some 40 ms on every answer.
+    server_->set_tcp_nodelay(true);
     server_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
         Serve(request, response);
     });
@@ -109,6 +112,7 @@ TestHttpsService::TestHttpsService(int port)
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     plain_ = std::make_unique<httplib::Server>();
     plain_->set_keep_alive_timeout(1);
+    plain_->set_tcp_nodelay(true);
     plain_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
         Serve(request, response);
     });
@@ -137,7 +141,8 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
         for (const char *name : {"Accept-Language", "User-Agent"})
             lastHeaders_[name] = QByteArray::fromStdString(request.get_header_value(name));
     }
-    const Reply reply = Answer(QString::fromStdString(request.matches[1].str()));
+    const QString path = QString::fromStdString(request.matches[1].str());
+    const Reply reply = Answer(path);
     if (reply.DelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
     response.status = reply.Status;
@@ -152,7 +157,7 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
         chunk += chunk;
     chunk.truncate(reply.ChunkBytes);
     response.set_chunked_content_provider(
-        reply.ContentType.toStdString(), [this, chunk, reply](size_t sent, httplib::DataSink &sink) {
+        reply.ContentType.toStdString(), [this, chunk, reply, path](size_t sent, httplib::DataSink &sink) {
             if (reply.StreamBytes >= 0 && static_cast<qint64>(sent) >= reply.StreamBytes) {
                 sink.done();
                 return true;
@@ -160,7 +165,12 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
             // Waits in short steps, so a stopping service never waits for a slow stream.
             for (int waited = 0; waited < reply.ChunkIntervalMs && !stopping_; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return !stopping_ && sink.write(chunk.constData(), static_cast<size_t>(chunk.size()));
+            const QByteArray piece = reply.Sliced ? reply.Body.mid(static_cast<qsizetype>(sent), reply.ChunkBytes) : chunk;
+            if (stopping_ || !sink.write(piece.constData(), static_cast<size_t>(piece.size())))
+                return false;
+            std::lock_guard<std::mutex> lock(lock_);
+            streamed_[path] += piece.size();
+            return true;
         });
 }
 
@@ -233,6 +243,7 @@ void TestHttpsService::Clear()
     std::lock_guard<std::mutex> lock(lock_);
     routes_.clear();
     hits_.clear();
+    streamed_.clear();
     fallback_ = nullptr;
     total_ = 0;
 }
@@ -242,6 +253,13 @@ int TestHttpsService::Hits(const QString &path) const
     std::lock_guard<std::mutex> lock(lock_);
     const auto found = hits_.find(path);
     return found == hits_.end() ? 0 : found->second;
+}
+
+qint64 TestHttpsService::StreamedBytes(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    const auto found = streamed_.find(path);
+    return found == streamed_.end() ? 0 : found->second;
 }
 
 int TestHttpsService::TotalHits() const

@@ -43,6 +43,15 @@ struct Reply {
         return *this;
     }
 
+    // Sends the body itself in slices of chunkBytes, one every intervalMs: a picture
+    // that arrives slowly.
+    Reply &Trickle(int chunkBytes, int intervalMs)
+    {
+        Stream(chunkBytes, intervalMs, Body.size());
+        Sliced = true;
+        return *this;
+    }
+
     int Status;
     QByteArray Body;
     QByteArray ContentType;
@@ -52,6 +61,7 @@ struct Reply {
     int ChunkBytes = 0;  // > 0: streamed (see Stream)
     int ChunkIntervalMs = 0;
     qint64 StreamBytes = -1;
+    bool Sliced = false; // the stream's chunks are consecutive slices of the body
 };
 
 // The start and end markers of a picture page.
@@ -98,6 +108,8 @@ public:
     void SetPageFallback(std::function<Reply(const QString &code)> fallback);
     void Clear();
     int Hits(const QString &path) const;
+    // Bytes of a streamed body written to the connection so far.
+    qint64 StreamedBytes(const QString &path) const;
     int TotalHits() const;
     QByteArray LastHeader(const char *name) const;
 
@@ -117,6 +129,7 @@ private:
     mutable std::mutex lock_;
     std::map<QString, Reply> routes_;
     std::map<QString, int> hits_;
+    std::map<QString, qint64> streamed_;
     std::map<std::string, QByteArray> lastHeaders_;
     std::function<Reply(const QString &)> fallback_;
     int total_ = 0;

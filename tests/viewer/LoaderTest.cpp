@@ -1,8 +1,10 @@
 // The load task and the loader's policy for requests that come while one runs.
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -43,6 +45,26 @@ QByteArray HugeClaimPng()
         qToBigEndian<uint32_t>(60000, png.data() + ihdr + 4 + 4 * field);
     qToBigEndian<uint32_t>(Crc32(png.mid(ihdr, 4 + 13)), png.data() + ihdr + 4 + 13);
     return png;
+}
+
+QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A PNG of noise: it hardly compresses, so it takes many pieces to arrive.
+QByteArray NoisePng()
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate());
+    return Encoded(image, "PNG");
 }
 
 TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
@@ -92,29 +114,46 @@ protected:
 
 TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
 {
-    service->RoutePicture("img/a.png", testsvc::PngBytes(40, 30));
+    const QByteArray png = testsvc::PngBytes(40, 30);
+    QByteArray gonePng = png.left(8); // the notice is taken by its size alone, even when it starts as a PNG
+    gonePng.append(QByteArray(503 - gonePng.size(), 'x'));
+    QImage translucent(6, 4, QImage::Format_ARGB32);
+    translucent.fill(qRgba(10, 200, 30, 128));
+    service->RoutePicture("img/a.png", png);
+    service->RoutePicture("img/alpha.png", Encoded(translucent, "PNG"));
     service->RoutePicture("img/a.jpg", testsvc::PictureBytes("JPG", 8, 6), "image/jpeg");
     service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
     service->RoutePicture("img/gone.png", QByteArray(503, 'x'));
+    service->RoutePicture("img/gonepng.png", gonePng);
     service->RoutePicture("img/text.png", "<html>not a picture</html>", "text/html");
+    service->RoutePicture("img/cut.png", png.left(png.size() - 20)); // served whole, but the file is cut short
     service->RoutePicture("img/huge.png", HugeClaimPng());
+    service->Route("img/slow.png", testsvc::Reply(200, NoisePng(), "image/png").Trickle(8192, 5));
     struct Case {
         QString path;
         TLoadOutcome outcome;
         QSize size;
+        bool alpha = false;
     } const cases[] = {
         {"img/a.png", TLoadOutcome::Shown, {40, 30}},
+        {"img/alpha.png", TLoadOutcome::Shown, {6, 4}, true},
+        {"img/slow.png", TLoadOutcome::Shown, {160, 120}}, // decoded while it arrives
         {"img/a.jpg", TLoadOutcome::Shown, {8, 6}},
         {"img/a.bmp", TLoadOutcome::Shown, {5, 5}},
         {"img/gone.png", TLoadOutcome::Gone, {}},
+        {"img/gonepng.png", TLoadOutcome::Gone, {}},
         {"img/none.png", TLoadOutcome::Missing, {}},
         {"img/text.png", TLoadOutcome::Invalid, {}},
+        {"img/cut.png", TLoadOutcome::Invalid, {}},
         {"img/huge.png", TLoadOutcome::Invalid, {}}, // beyond the allocation limit
     };
     for (const Case &c : cases) {
         const glim::TLoadResult result = Run(service->BaseUrl() + c.path);
         EXPECT_EQ(result.Outcome, c.outcome) << c.path.toStdString();
         EXPECT_EQ(result.Picture.isNull() ? QSize() : result.Picture.size(), c.size) << c.path.toStdString();
+        if (!result.Picture.isNull()) {
+            EXPECT_EQ(result.Picture.hasAlphaChannel(), c.alpha) << c.path.toStdString(); // opaque stays opaque
+        }
     }
 }
 
@@ -172,6 +211,26 @@ TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
     EXPECT_FALSE(loader.Busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
+}
+
+// A cancel while the picture still arrives (and the decoder waits for its bytes)
+// ends the transfer and the decode at once: no outcome, no file.
+TEST_F(LoadTask, CancelWhileThePictureArrivesEndsTransferAndDecode)
+{
+    service->Route("img/slow.png", testsvc::Reply(200, NoisePng(), "image/png").Trickle(1024, 200));
+    int completions = 0;
+    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
+    loader.Start(service->BaseUrl() + "img/slow.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
+    // A few pieces are on their way: the decoder has begun and waits for the rest.
+    ASSERT_TRUE(WaitWithoutEvents([&] { return service->StreamedBytes("img/slow.png") >= 4096; }));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    loader.CancelAndWait();
+    EXPECT_LT(elapsed.elapsed(), 2000); // the whole picture would take some 10 s
+    EXPECT_FALSE(loader.Busy());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 // A window whose close cancels the loader and saves, as the main window's does.

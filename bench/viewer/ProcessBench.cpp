@@ -1,0 +1,334 @@
+// The viewer as a process: start to the first painted frame of the main window
+// beside a minimal Qt window (one label) in the same run, the CPU an idle window
+// uses over 10 s (from /proc/<pid>/stat), and the peak resident memory after a
+// 3840 x 2160 picture is shown.
+//
+// The children are this program itself in a child mode, set up as the glimmora
+// program sets itself up. Run under X for the real figures (xvfb-run -a
+// viewer_process_bench); without a display the children draw offscreen.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "app/GlimUI.h"
+#include "app/about/About_u.h"
+#include "bench/viewer/BenchPictures.h"
+#include "platform/SystemInfo.h"
+#include "tests/support/TestHttpsService.h"
+
+extern char **environ;
+
+namespace {
+
+int64_t MonotonicNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// ---- the children -------------------------------------------------------------
+
+// Reports the moment the watched window's first frame has been painted.
+class TFirstFrame : public QObject {
+public:
+    explicit TFirstFrame(QWidget *window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // After this paint the frame is flushed to the screen in the same pass.
+            QTimer::singleShot(0, [] {
+                std::printf("frame %lld\n", static_cast<long long>(MonotonicNs()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+
+void SetIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Glimmora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
+}
+
+int RunLabel(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("Glimmora"));
+    const TFirstFrame watch(&label);
+    label.show();
+    return QApplication::exec();
+}
+
+// What glimmora's entry does up to its event loop.
+int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std::function<void(TForm1 &)> &then)
+{
+    SetIdentity();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    plat::InstallInputTracker();
+    TForm1 window(settings);
+    Form1 = &window;
+    TAboutF about;
+    AboutF = &about;
+    std::optional<TFirstFrame> watch;
+    if (!then)
+        watch.emplace(&window);
+    window.show();
+    if (then)
+        QTimer::singleShot(0, [&] { then(window); });
+    const int result = QApplication::exec();
+    AboutF = nullptr;
+    Form1 = nullptr;
+    return result;
+}
+
+long PeakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Shows one picture, then reports the peak resident memory.
+void ShowPictureAndReport(TForm1 &window)
+{
+    window.GenerateNew();
+    auto *poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, [&window, poll] {
+        if (!window.BtGen->isEnabled() || window.Loader().Busy())
+            return;
+        poll->stop();
+        window.imgd->repaint(); // the picture on the screen
+        std::printf("shown %d peak-kb %ld\n", window.ImgColect.Count() == 2 && window.InfoPn->isHidden() ? 1 : 0,
+                    PeakResidentKb());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    poll->start(5);
+}
+
+int RunChild(int argc, char **argv)
+{
+    const std::string mode = argv[1];
+    if (mode == "--child-label")
+        return RunLabel(argc, argv);
+    if (argc < 4)
+        return 2;
+    const TViewerSettings settings{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
+    if (mode == "--child-window")
+        return RunWindow(argc, argv, settings, nullptr);
+    if (mode == "--child-idle")
+        return RunWindow(argc, argv, settings, [](TForm1 &) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        });
+    if (mode == "--child-picture")
+        return RunWindow(argc, argv, settings, ShowPictureAndReport);
+    return 2;
+}
+
+// ---- the parent ---------------------------------------------------------------
+
+std::string self;
+testsvc::TestHttpsService *service = nullptr;
+
+// A running child with its standard output.
+class TChild {
+public:
+    explicit TChild(const std::vector<std::string> &arguments)
+    {
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        std::vector<char *> argv;
+        argv.push_back(self.data());
+        for (const std::string &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, self.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        out_ = ::fdopen(pipeEnds[0], "r");
+    }
+    ~TChild()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ != nullptr)
+            std::fclose(out_);
+    }
+    TChild(const TChild &) = delete;
+    TChild &operator=(const TChild &) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // The next line the child printed; empty when it ended.
+    std::string ReadLine()
+    {
+        char line[256];
+        return out_ != nullptr && std::fgets(line, sizeof line, out_) != nullptr ? std::string(line) : std::string();
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE *out_ = nullptr;
+};
+
+std::vector<std::string> WindowArguments(const char *mode)
+{
+    return {mode, service->BaseUrl().toStdString(), service->CaFile().toStdString()};
+}
+
+void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments)
+{
+    for (auto _ : state) {
+        const int64_t start = MonotonicNs();
+        TChild child(arguments);
+        long long frame = 0;
+        if (std::sscanf(child.ReadLine().c_str(), "frame %lld", &frame) != 1) {
+            state.SkipWithError("the child painted no frame");
+            break;
+        }
+        state.SetIterationTime(double(frame - start) / 1e9);
+    }
+}
+
+// User plus system CPU time of a process, in clock ticks.
+long long CpuTicks(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name (which may hold spaces) start behind its ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+void BM_IdleCpu(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TChild child(WindowArguments("--child-idle"));
+        if (child.ReadLine().rfind("ready", 0) != 0) {
+            state.SkipWithError("the window did not start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up work settles
+        const long long before = CpuTicks(child.Pid());
+        const int64_t from = MonotonicNs();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const long long after = CpuTicks(child.Pid());
+        const double seconds = double(MonotonicNs() - from) / 1e9;
+        state.counters["cpu_percent_of_a_core"] =
+            100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
+    }
+}
+
+void BM_PeakRssAfter4kPicture(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TChild child(WindowArguments("--child-picture"));
+        int shown = 0;
+        long peakKb = 0;
+        if (std::sscanf(child.ReadLine().c_str(), "shown %d peak-kb %ld", &shown, &peakKb) != 2 || shown != 1) {
+            state.SkipWithError("the picture was not shown");
+            break;
+        }
+        state.counters["peak_rss_mb"] = double(peakKb) / 1024.0;
+    }
+}
+
+class TSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strncmp(argv[1], "--child-", 8) == 0)
+        return RunChild(argc, argv);
+
+    self = argv[0];
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    testsvc::TestHttpsService local;
+    if (!local.Running())
+        return 1;
+    service = &local;
+    local.RoutePicture("img/large.png", bench::PhotoPng(3840, 2160));
+    const QString address = local.BaseUrl() + "img/large.png";
+    local.SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
+
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora",
+                                 [](benchmark::State &state) { StartToFirstFrame(state, WindowArguments("--child-window")); })
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame/label",
+                                 [](benchmark::State &state) { StartToFirstFrame(state, {"--child-label"}); })
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    TSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto program = reporter.medians.find("BM_StartToFirstFrame/glimmora");
+    const auto label = reporter.medians.find("BM_StartToFirstFrame/label");
+    if (program != reporter.medians.end() && label != reporter.medians.end())
+        std::printf("\nstart to first frame: glimmora %.1f ms, one-label window %.1f ms, ratio %.2f\n",
+                    program->second, label->second, program->second / label->second);
+    benchmark::Shutdown();
+    return 0;
+}
