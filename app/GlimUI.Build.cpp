@@ -81,6 +81,24 @@ lumo::CButton *MakeButton(QWidget *parent, const QString &text, const plat::TFon
     return button;
 }
 
+// Tab goes through the window as it reads: the side panels of the picture area
+// from left to right (each its "X" first, then what lies below), then the upper
+// button row and the lower one, each from left to right. Creation order would put
+// the buttons before the panels and the lower row first. Generate keeps the focus
+// the window starts with.
+void FollowLayoutInTabOrder(TForm1 &w)
+{
+    QWidget *const order[] = {
+        w.CloseSet, w.GenNewOnError, w.SkipSeen, w.MultiView, w.CButton1, // Settings, the leftmost panel
+        w.ClosFav, w.favlist, w.CloseHist, w.itemhistory,
+        w.BtHistory, w.BtFavorites, w.FavBT, w.BtTheme, w.Back, w.Next, w.BtWeb, w.BtCopy, w.BtSettings, w.BtAbout,
+        w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit,
+    };
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    w.BtGen->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 void TForm1::CreateControls()
@@ -97,6 +115,7 @@ void TForm1::CreateControls()
     ConnectListHandlers();
     ApplyButtonDesign();
     LayOutWindow();
+    FollowLayoutInTabOrder(*this);
 }
 
 void TForm1::CreateButtons()

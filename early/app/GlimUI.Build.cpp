@@ -75,6 +75,23 @@ CButton *MakeButton(QWidget *parent, const QString &text)
     return button;
 }
 
+// Tab goes through the window as it reads: the side panels of the picture area
+// from left to right (each its "X" first, then its list), then the upper button
+// row and the lower one, each from left to right. Creation order would put the
+// buttons laid over the picture area last. Generate keeps the focus the window
+// starts with.
+void FollowLayoutInTabOrder(TForm1 &w)
+{
+    QWidget *const order[] = {
+        w.ClosFav, w.favlist, w.CloseHist, w.itemhistory,
+        w.BtHistory, w.BtFavorites, w.FavBT, w.BtTheme, w.Back, w.Next, w.BtWeb, w.BtCopy, w.BtAbout,
+        w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit,
+    };
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    w.BtGen->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 void TForm1::CreateControls()
@@ -92,6 +109,7 @@ void TForm1::CreateControls()
     ConnectListHandlers();
     ApplyButtonDesign();
     LayOutWindow();
+    FollowLayoutInTabOrder(*this);
 }
 
 void TForm1::CreateButtons()
