@@ -8,6 +8,7 @@
 #include "app/GlimUI.h"
 #include "viewer/SignalCloser.h"
 #include "app/about/About_u.h"
+#include "platform/DesktopAccent.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
+    // Accent buttons take the desktop's accent once the portal answers.
+    plat::WatchDesktopAccent();
 
     TForm1 window;
     Form1 = &window;

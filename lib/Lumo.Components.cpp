@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "lib/Lumo.ColorUtils.h"
+#include "platform/DesktopAccent.h"
 #include "platform/Exceptions.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
@@ -28,11 +29,14 @@ struct AccentCache {
     plat::TColor adjusted = kDefaultAccent;
     // Day zero of the date-time scale, so the first request always reads.
     QDateTime lastRead = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    // The desktop's accent as of the last read; a change reads again at once.
+    unsigned desktopGeneration = 0;
 };
 AccentCache cache;
 
 // The system stores $FFbbggrr; the remainder by $FF000000 is the colour itself.
-// A value below $FF000000 stays whole.
+// A value below $FF000000 stays whole. Where the store holds no accent, the one the
+// desktop publishes counts, else the default.
 plat::TColor StoredAccent(int busyTimeoutMs)
 {
     plat::TRegistry registry(plat::KEY_READ);
@@ -40,7 +44,7 @@ plat::TColor StoredAccent(int busyTimeoutMs)
     registry.SetRootKey(plat::HKEY_CURRENT_USER);
     if (!registry.OpenKeyReadOnly(QStringLiteral("Software\\Microsoft\\Windows\\DWM\\")) ||
         !registry.ValueExists(QStringLiteral("AccentColor")))
-        return kDefaultAccent;
+        return plat::DesktopAccent().value_or(kDefaultAccent);
     const auto stored = static_cast<uint32_t>(registry.ReadInteger(QStringLiteral("AccentColor")));
     return static_cast<plat::TColor>(stored % 0xFF000000u);
 }
@@ -61,6 +65,7 @@ void ReadAccent(int busyTimeoutMs)
     // The attempt counts as a read even when it fails, so a faulty value is tried
     // again only after the next interval.
     cache.lastRead = plat::Now();
+    cache.desktopGeneration = plat::DesktopAccentGeneration();
     cache.accent = kDefaultAccent;
     cache.adjusted = kDefaultAccent;
     const plat::TColor accent = StoredAccent(busyTimeoutMs);
@@ -74,7 +79,7 @@ namespace {
 void ReadWhenDue(int busyTimeoutMs)
 {
     const int64_t seconds = std::llabs(cache.lastRead.msecsTo(plat::Now())) / 1000;
-    if (seconds > kCacheSeconds)
+    if (seconds > kCacheSeconds || cache.desktopGeneration != plat::DesktopAccentGeneration())
         ReadAccent(busyTimeoutMs);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The system accent colour for controls that follow it, read from the registry
-// store and cached for 30 seconds, plus the library's custom accent.
+// store (where it holds none, the desktop's, platform/DesktopAccent) and cached for
+// 30 seconds or until the desktop's accent changes, plus the library's custom accent.
 #include "platform/Colors.h"
 
 namespace lumo {
