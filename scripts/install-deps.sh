@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libx11-dev libxss-dev libssl-dev libspng-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-noto-core
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  xvfb xauth openssl ca-certificates
+  xvfb xauth openssl ca-certificates clang
   xdg-utils shared-mime-info desktop-file-utils appstream dbus-daemon
 )
 
