@@ -17,6 +17,16 @@ void PrepareHints(QPainter &p)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
+
+// A one-pixel pen on a device with more than one device pixel per logical pixel:
+// a cosmetic pen would draw a hairline there, so the pen is one logical pixel wide
+// and runs along the pixel centres, covering whole logical pixels as at ratio 1.
+bool ScaledThinPen(const QPainter &p, const TPen &pen)
+{
+    return pen.Width <= 1 && p.device() != nullptr && p.device()->devicePixelRatioF() > 1;
+}
+
+const QPointF kPixelCentre(0.5, 0.5);
 } // namespace
 
 TCanvas::TCanvas(QImage &image) : ownPainter_(std::in_place, &image), painter_(&*ownPainter_), image_(&image)
@@ -47,7 +57,11 @@ void TCanvas::ApplyPen()
         return;
     }
     QPen pen(ToQColor(Pen.Color));
-    if (Pen.Width <= 1) {
+    if (ScaledThinPen(*painter_, Pen)) {
+        pen.setWidthF(1.0);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else if (Pen.Width <= 1) {
         pen.setWidth(0); // cosmetic one-pixel pen
     } else {
         pen.setWidth(Pen.Width);
@@ -69,7 +83,8 @@ void TCanvas::ApplyBrush()
 // inside the box; a wider pen is centred on that line.
 QRectF TCanvas::OutlineRect(int x1, int y1, int x2, int y2) const
 {
-    return QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const QRectF outline(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    return ScaledThinPen(*painter_, Pen) ? outline.translated(kPixelCentre) : outline;
 }
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
@@ -84,7 +99,8 @@ void TCanvas::LineTo(int x, int y)
             const QPoint d = end - penPos_;
             const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
             const QPointF last = QPointF(penPos_) + QPointF(d) * (double(steps - 1) / steps);
-            painter_->drawLine(QPointF(penPos_), QPointF(std::round(last.x()), std::round(last.y())));
+            const QPointF shift = ScaledThinPen(*painter_, Pen) ? kPixelCentre : QPointF();
+            painter_->drawLine(QPointF(penPos_) + shift, QPointF(std::round(last.x()), std::round(last.y())) + shift);
         } else {
             painter_->drawLine(penPos_, end);
         }

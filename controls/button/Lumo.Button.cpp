@@ -383,15 +383,21 @@ plat::TColor CButton::ClrGray(plat::TColor color)
     return plat::RGB(v, v, v);
 }
 
-QImage CButton::PaintToImage()
+QImage CButton::PaintToImage() { return PaintToImage(devicePixelRatioF()); }
+
+QImage CButton::PaintToImage(qreal devicePixelRatio)
 {
     if (parentWidget() == nullptr)
         return {};
     PrepareForPaint();
-    return RenderImage();
+    return RenderImage(devicePixelRatio);
 }
 
-QImage CButton::RenderImage() { return CButtonPainter(*this).Render(); }
+QImage CButton::RenderImage() { return RenderImage(devicePixelRatioF()); }
+
+// At the screen's ratio the caption and edges are drawn at its full resolution
+// instead of being scaled up from logical pixels.
+QImage CButton::RenderImage(qreal devicePixelRatio) { return CButtonPainter(*this).Render(devicePixelRatio); }
 
 void CButton::paintEvent(QPaintEvent *)
 {

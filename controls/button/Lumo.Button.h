@@ -163,9 +163,12 @@ public:
 
     // Runs the paint preparation (syncs, accent, preset, outer colour) and renders
     // the whole button into an image of its size; a null image without a parent.
+    // The image is at the button's device pixel ratio, or at the ratio given.
     QImage PaintToImage();
+    QImage PaintToImage(qreal devicePixelRatio);
     // The button as composed by the last paint preparation, without touching settings.
     QImage RenderImage();
+    QImage RenderImage(qreal devicePixelRatio);
 
     // Read-only views of the animation state.
     CButtonState PreviousState() const { return FPreviousState; }

@@ -10,6 +10,7 @@
 #include "lib/Lumo.Graphics.h"
 #include "platform/Delphi.h"
 #include "platform/Exceptions.h"
+#include "platform/ScaledBitmap.h"
 #include "platform/StyleManager.h"
 
 namespace lumo {
@@ -39,16 +40,17 @@ int RoundChecked(double v)
 // pixels follow the text colour is kept as a coverage mask and tinted per draw;
 // a colour emoji ignores the text colour and is kept as drawn.
 struct GlyphImage {
-    int size = 0;
+    int size = 0; // extent and margin in logical pixels; the image at the paint's ratio
     QSize extent;
     int margin = 0;
     QImage image;
     bool tinted = false;
 };
 
-QImage DrawGlyph(const QString &glyph, plat::TFont font, const GlyphImage &box, plat::TColor color)
+QImage DrawGlyph(const QString &glyph, plat::TFont font, const GlyphImage &box, plat::TColor color, qreal ratio)
 {
-    QImage image = plat::MakeBitmap(box.extent.width() + 2 * box.margin, box.extent.height() + 2 * box.margin);
+    QImage image =
+        plat::MakeScaledBitmap(box.extent.width() + 2 * box.margin, box.extent.height() + 2 * box.margin, ratio);
     plat::TCanvas canvas(image);
     font.Color = color;
     canvas.Font = font;
@@ -57,7 +59,7 @@ QImage DrawGlyph(const QString &glyph, plat::TFont font, const GlyphImage &box, 
     return image;
 }
 
-GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight)
+GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight, qreal ratio)
 {
     GlyphImage entry;
     QImage scratch = plat::MakeBitmap(1, 1);
@@ -72,19 +74,20 @@ GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, 
         entry.extent = measure.TextExtent(glyph);
     }
     entry.margin = entry.extent.height() / 2 + 1;
-    const QImage red = DrawGlyph(glyph, font, entry, plat::clRed);
-    entry.image = DrawGlyph(glyph, font, entry, plat::clWhite);
+    const QImage red = DrawGlyph(glyph, font, entry, plat::clRed, ratio);
+    entry.image = DrawGlyph(glyph, font, entry, plat::clWhite, ratio);
     entry.tinted = red != entry.image;
     return entry;
 }
 
-GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight)
+GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
 {
     static QCache<QString, GlyphImage> cache(64);
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight);
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(ratio);
     if (const GlyphImage *hit = cache.object(key))
         return *hit;
-    auto *entry = new GlyphImage(MakeGlyphImage(glyph, font, boxWidth, boxHeight));
+    auto *entry = new GlyphImage(MakeGlyphImage(glyph, font, boxWidth, boxHeight, ratio));
     const GlyphImage result = *entry;
     cache.insert(key, entry);
     return result;
@@ -96,6 +99,7 @@ QImage GlyphInColor(const GlyphImage &glyph, plat::TColor color)
     if (!glyph.tinted)
         return glyph.image;
     QImage image(glyph.image.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(glyph.image.devicePixelRatio());
     image.fill(plat::ToQColor(color));
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -103,16 +107,17 @@ QImage GlyphInColor(const GlyphImage &glyph, plat::TColor color)
     return image;
 }
 
-// The pixels the nested corner outlines cover for one size and corner amount.
-// The outlines are drawn without anti-aliasing, so they form an exact region that
-// is worked out once and then filled in the outer colour on every paint.
-const QRegion &CornerRegion(int width, int height, int roundAmount)
+// The pixels the nested corner outlines cover for one size and corner amount, in
+// device pixels at the ratio. The outlines are drawn without anti-aliasing, so they
+// form an exact region that is worked out once and then filled in the outer colour
+// on every paint.
+const QRegion &CornerRegion(int width, int height, int roundAmount, qreal ratio)
 {
     static QCache<QString, QRegion> cache(32);
-    const QString key = QStringLiteral("%1x%2r%3").arg(width).arg(height).arg(roundAmount);
+    const QString key = QStringLiteral("%1x%2r%3@%4").arg(width).arg(height).arg(roundAmount).arg(ratio);
     if (const QRegion *hit = cache.object(key))
         return *hit;
-    QImage mask = plat::MakeBitmap(width, height);
+    QImage mask = plat::MakeScaledBitmap(width, height, ratio);
     {
         plat::TCanvas c(mask);
         c.Brush.Style = plat::TBrushStyle::bsClear;
@@ -123,15 +128,15 @@ const QRegion &CornerRegion(int width, int height, int roundAmount)
             c.RoundRect(0, 0, width, height, i, i);
     }
     QVector<QRect> runs;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < mask.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < mask.width();) {
             if (qAlpha(row[x]) == 0) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < width && qAlpha(row[x]) != 0)
+            while (x < mask.width() && qAlpha(row[x]) != 0)
                 ++x;
             runs.append(QRect(start, y, x - start, 1));
         }
@@ -173,14 +178,15 @@ QString GlyphText(CButtonIcon icon, const QString &segoeIcon)
     }
 }
 
-QImage CButtonPainter::Render()
+QImage CButtonPainter::Render(qreal devicePixelRatio)
 {
     W = b.width();
     H = b.height();
     PW = b.FPen->Width();
+    ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
     if (W <= 0 || H <= 0)
         return {}; // nothing to show
-    QImage image = plat::MakeBitmap(W, H);
+    QImage image = plat::MakeScaledBitmap(W, H, ratio);
     {
         plat::TCanvas c(image);
         PaintFace(c);
@@ -386,7 +392,7 @@ void CButtonPainter::DrawGlyphIcon(plat::TCanvas &c)
         c.Font.Name = (!b.FSegoeMetro && plat::IsFontAvailable(fluent)) ? fluent : QStringLiteral("Segoe MDL2 Assets");
     }
     c.Font.Color = caption;
-    const GlyphImage rendered = RenderedGlyph(glyph, c.Font, at.iw, at.ih);
+    const GlyphImage rendered = RenderedGlyph(glyph, c.Font, at.iw, at.ih, ratio);
     c.Font.SetSize(rendered.size);
     const QSize g = rendered.extent;
     const int x = T.isEmpty() ? W / 2 - g.width() / 2 : at.ix + (at.iw - g.width()) / 2;
@@ -455,17 +461,20 @@ void CButtonPainter::DrawRoundCorners(plat::TCanvas &c)
 {
     if (!b.FTransparent || b.FRoundAmount < 0)
         return;
+    const QRegion &corners = CornerRegion(W, H, b.FRoundAmount, ratio);
     QPainter &painter = c.Painter();
     painter.save();
-    painter.setClipRegion(CornerRegion(W, H, b.FRoundAmount));
-    painter.fillRect(QRect(0, 0, W, H), plat::ToQColor(b.FPen->OuterColor(b.FState)));
+    // The region is in device pixels: undo the ratio's scale while it is used.
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.setClipRegion(corners);
+    painter.fillRect(corners.boundingRect(), plat::ToQColor(b.FPen->OuterColor(b.FState)));
     painter.restore();
 }
 
 // The face image scaled into the press-shrunk rectangle on the button's colour.
 QImage CButtonPainter::Compose(const QImage &face) const
 {
-    QImage result = plat::MakeBitmap(W, H);
+    QImage result = plat::MakeScaledBitmap(W, H, ratio);
     plat::TCanvas c(result);
     c.Brush.Style = plat::TBrushStyle::bsSolid;
     c.Brush.Color = plat::TStyleManager::StyleColorRGB(b.Color());

@@ -1,6 +1,7 @@
 #pragma once
 // Renders a whole CButton into an image: face, caption, sub-text, icon, underline,
-// rounded corners and the press shrink, composed off-screen.
+// rounded corners and the press shrink, composed off-screen. Layout is in logical
+// pixels; the image holds devicePixelRatio device pixels per logical pixel.
 #include <QImage>
 #include <QString>
 
@@ -17,7 +18,7 @@ QString GlyphText(CButtonIcon icon, const QString &segoeIcon);
 class CButtonPainter {
 public:
     explicit CButtonPainter(CButton &button) : b(button) {}
-    QImage Render();
+    QImage Render(qreal devicePixelRatio);
 
 private:
     struct Layout {
@@ -40,6 +41,7 @@ private:
 
     CButton &b;
     int W = 0, H = 0, PW = 0;
+    qreal ratio = 1;
     plat::TColor face = 0, caption = 0;
     QString T;
     int SP = 0, tw = 0, th = 0, stw = 0, sth = 0;

@@ -8,6 +8,7 @@
 #include "platform/Delphi.h"
 #include "controls/icons/Lumo.IconAccessible.h"
 #include "platform/Exceptions.h"
+#include "platform/ScaledBitmap.h"
 #include "platform/StyleManager.h"
 
 namespace lumo {
@@ -195,12 +196,21 @@ void CStandardIcon::SquareUp()
         resize(height(), height());
 }
 
+// The drawn picture matches the control's size at its screen's device pixel ratio;
+// moved to a screen of another ratio, it starts again at that resolution.
+bool CStandardIcon::SurfaceFits() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return FSurface.devicePixelRatio() == ratio &&
+           FSurface.size() == QSize(plat::DeviceExtent(width(), ratio), plat::DeviceExtent(height(), ratio));
+}
+
 void CStandardIcon::PaintSurface()
 {
     FPaintDue = false;
     SquareUp();
-    if (FSurface.size() != size())
-        FSurface = plat::MakeBitmap(width(), height());
+    if (!SurfaceFits())
+        FSurface = plat::MakeScaledBitmap(width(), height(), devicePixelRatioF());
     // Only an explicit hide() counts as "not visible"; a control whose window is not
     // shown yet still draws (for example when rendered into an image).
     if (testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden())
@@ -289,7 +299,7 @@ void CStandardIcon::MakeStar(plat::TCanvas &canvas, int cX, int cY, int size, pl
 void CStandardIcon::paintEvent(QPaintEvent *)
 {
     plat::Guard([&] {
-        if (FPaintDue || FSurface.size() != size())
+        if (FPaintDue || !SurfaceFits())
             PaintSurface();
         QPainter painter(this);
         painter.drawImage(0, 0, FSurface);

@@ -82,6 +82,7 @@ protected:
 
 private:
     void RepaintFully();
+    bool SurfaceFits() const;
     void PaintSurface();
     void SquareUp();
     void DrawIcon(plat::TCanvas &canvas, int W, int H) const;
@@ -95,7 +96,7 @@ private:
     plat::TColor FColor = plat::clBtnFace;
     bool FParentColor = true;
     bool FParentBackground = true;
-    QImage FSurface;        // the control's drawn picture
+    QImage FSurface;        // the control's drawn picture, at the screen's device pixel ratio
     bool FPaintDue = true;  // a paint was asked for while the control was not on screen
     bool FPressed = false;
 };
