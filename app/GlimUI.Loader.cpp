@@ -103,8 +103,10 @@ void TForm1::CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &re
 {
     if (result.Outcome != glim::TLoadOutcome::Gone && ImgColect.Count() > 1)
         ImgColect.Delete(1);
-    if (result.Outcome == glim::TLoadOutcome::Shown)
+    if (result.Outcome == glim::TLoadOutcome::Shown) {
         ImgColect.Add(QStringLiteral("test"), std::move(result.Picture));
+        imgd->AdoptScaled(ImgColect.At(ImgColect.Count() - 1)->Image, std::move(result.Scaled));
+    }
     ShowLoadFailure(result);
     imgd->update();
     if (err->isHidden() && exx->isHidden())

@@ -76,6 +76,13 @@ void TForm1::FormCreate()
         tempstore, [this](const glim::TLoadRecord &record, glim::TLoadResult &result) {
             plat::Guard([&] { CompleteLoad(record, result); });
         });
+    // The worker scales a new picture for the picture area, so showing it only copies.
+    loader_->SetPreparation([view = imgd](glim::TLoadResult &result) {
+        const glim::TPictureView::TDrawArea area = view->DrawArea();
+        const QSize size = glim::FittedSize(result.Picture.size(), area.Size);
+        if (!size.isEmpty())
+            result.Scaled = glim::ScalePicture(result.Picture, size, area.Ratio);
+    });
     RestoreSettings();
 }
 

@@ -20,6 +20,14 @@ bool LettersAndDigits(const QString &text)
     return true;
 }
 
+// An outcome without a picture.
+TLoadResult Without(TLoadOutcome outcome)
+{
+    TLoadResult result;
+    result.Outcome = outcome;
+    return result;
+}
+
 } // namespace
 
 QString PictureExtension(const QString &id)
@@ -54,7 +62,9 @@ namespace {
 
 TLoadResult Shown(QImage picture)
 {
-    return TLoadResult{TLoadOutcome::Shown, std::move(picture)};
+    TLoadResult result = Without(TLoadOutcome::Shown);
+    result.Picture = std::move(picture);
+    return result;
 }
 
 // Qt's reader: every format besides PNG, and any PNG libspng refuses, so nothing
@@ -90,9 +100,9 @@ TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &de
     const int64_t size = FileSize(fileName);
     TStreamingDecoder::TResult decoded = decoder.Finish(complete && size >= 0 && size != kGoneFileSize);
     if (size == kGoneFileSize)
-        return TLoadResult{TLoadOutcome::Gone, {}};
+        return Without(TLoadOutcome::Gone);
     if (size < 0)
-        return TLoadResult{TLoadOutcome::Missing, {}};
+        return Without(TLoadOutcome::Missing);
     if (decoded.State == TStreamingDecoder::TState::Decoded)
         return Shown(std::move(decoded.Picture));
     return DecodeWithQt(fileName);
@@ -104,9 +114,9 @@ TLoadResult CheckDownload(const QString &fileName)
 {
     const int64_t size = FileSize(fileName);
     if (size == kGoneFileSize)
-        return TLoadResult{TLoadOutcome::Gone, {}};
+        return Without(TLoadOutcome::Gone);
     if (size < 0)
-        return TLoadResult{TLoadOutcome::Missing, {}};
+        return Without(TLoadOutcome::Missing);
     return DecodeFile(fileName);
 }
 
@@ -116,7 +126,7 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
     try {
         const QString extension = PictureExtension(record.id);
         if (extension.isEmpty() || tempstore.isEmpty())
-            return TLoadResult{TLoadOutcome::Missing, {}};
+            return Without(TLoadOutcome::Missing);
         record.nam = tempstore + extension;
         if (QFileInfo::exists(record.nam))
             QFile::remove(record.nam);
@@ -128,7 +138,7 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
                                                   [&decoder](const char *data, size_t size) { decoder.Feed(data, size); });
         return CheckStreamedDownload(record.nam, decoder, complete);
     } catch (...) {
-        return TLoadResult{TLoadOutcome::Invalid, {}};
+        return Without(TLoadOutcome::Invalid);
     }
 }
 
@@ -171,10 +181,13 @@ void TImageLoader::Work()
             cancel_ = false;
         }
         TLoadResult result = request.http ? RunLoadTask(request.record, tempstore_, *request.http, &cancel_)
-                                          : TLoadResult{TLoadOutcome::Missing, {}};
+                                          : Without(TLoadOutcome::Missing);
         request.http.reset();
-        if (Current(request.record.generation))
-            HandOver(request.record, result);
+        if (!Current(request.record.generation))
+            continue;
+        if (result.Outcome == TLoadOutcome::Shown && prepare_)
+            prepare_(result);
+        HandOver(request.record, result);
     }
 }
 

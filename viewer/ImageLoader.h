@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "platform/HttpClient.h"
+#include "viewer/PictureScaling.h"
 
 namespace glim {
 
@@ -29,6 +30,7 @@ enum class TLoadOutcome { Shown, Gone, Missing, Invalid };
 struct TLoadResult {
     TLoadOutcome Outcome = TLoadOutcome::Invalid;
     QImage Picture; // for Shown
+    TScaledPicture Scaled; // for Shown: the picture as the window draws it, when prepared
 };
 
 // The load record: what one call of LoadImage asked for.
@@ -66,10 +68,16 @@ class TImageLoader : public QObject {
     Q_OBJECT
 public:
     using Completion = std::function<void(const TLoadRecord &record, TLoadResult &result)>;
+    // Runs on the worker for a picture about to be shown, before the hand-over, so
+    // slow work on it (scaling) stays off the user-interface thread.
+    using Preparation = std::function<void(TLoadResult &result)>;
 
     // complete runs on the thread that owns the loader (the user-interface thread).
     TImageLoader(QString tempstore, Completion complete, QObject *parent = nullptr);
     ~TImageLoader() override;
+
+    // Set before the first Start.
+    void SetPreparation(Preparation prepare) { prepare_ = std::move(prepare); }
 
     // Queues a load (replacing any waiting one) and returns at once.
     void Start(const QString &id, bool gennewonerror, std::shared_ptr<plat::THttpClient> http);
@@ -92,6 +100,7 @@ private:
 
     QString tempstore_;
     Completion complete_;
+    Preparation prepare_;
     QThreadPool pool_;
     mutable std::mutex lock_;
     std::optional<Request> waiting_;

@@ -16,6 +16,7 @@ TPictureView::TPictureView(QWidget *parent) : QWidget(parent)
 {
     RegisterPictureViewAccessible();
     setMouseTracking(true);
+    RememberDrawArea();
 }
 
 const QImage *TPictureView::CurrentImage() const
@@ -32,34 +33,53 @@ QRect TPictureView::PictureRect() const
     const QImage *image = CurrentImage();
     if (image == nullptr)
         return QRect();
-    const QSize fitted = image->size().scaled(size(), Qt::KeepAspectRatio);
+    const QSize fitted = FittedSize(image->size(), size());
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+TPictureView::TDrawArea TPictureView::DrawArea() const
+{
+    std::lock_guard<std::mutex> lock(drawAreaLock_);
+    return drawArea_;
+}
+
+void TPictureView::RememberDrawArea()
+{
+    const TDrawArea area{.Size = size(), .Ratio = devicePixelRatioF()};
+    std::lock_guard<std::mutex> lock(drawAreaLock_);
+    drawArea_ = area;
+}
+
+void TPictureView::AdoptScaled(const QImage &source, TScaledPicture scaled)
+{
+    if (source.isNull() || scaled.Picture.isNull())
+        return;
+    scaledKey_ = source.cacheKey();
+    scaled_ = std::move(scaled);
 }
 
 const QImage &TPictureView::Scaled(const QImage &image, QSize size)
 {
     const qreal ratio = devicePixelRatioF();
-    if (scaled_.Key == image.cacheKey() && scaled_.Size == size && scaled_.Ratio == ratio)
-        return scaled_.Picture;
-    // Drawn as the view would draw the picture itself (smooth transform), so the
-    // pixels are the same; opaque pictures stay without alpha.
-    const bool alpha = image.hasAlphaChannel();
-    QImage scaled(size * ratio, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    scaled.setDevicePixelRatio(ratio);
-    if (alpha)
-        scaled.fill(Qt::transparent);
-    QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), size), image);
-    painter.end();
-    scaled_ = {image.cacheKey(), size, ratio, std::move(scaled)};
+    if (scaledKey_ != image.cacheKey() || scaled_.Size != size || scaled_.Ratio != ratio) {
+        scaled_ = ScalePicture(image, size, ratio);
+        scaledKey_ = image.cacheKey();
+    }
     return scaled_.Picture;
+}
+
+void TPictureView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    RememberDrawArea();
 }
 
 void TPictureView::paintEvent(QPaintEvent *)
 {
+    RememberDrawArea(); // the ratio follows the screen the window is on
     const QImage *image = CurrentImage();
     if (image == nullptr) {
+        scaledKey_ = 0;
         scaled_ = {};
         return;
     }

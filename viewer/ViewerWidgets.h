@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <mutex>
 
 #include "viewer/ImageCollection.h"
+#include "viewer/PictureScaling.h"
 
 namespace glim {
 
@@ -29,11 +31,23 @@ public:
     // Where the picture lands inside the widget (empty without a picture).
     QRect PictureRect() const;
 
+    // The view's size and device pixel ratio, readable from any thread: the loader's
+    // worker scales a new picture for them before handing it over.
+    struct TDrawArea {
+        QSize Size;
+        qreal Ratio = 1;
+    };
+    TDrawArea DrawArea() const;
+    // A copy of source scaled elsewhere (ScalePicture): repaints draw from it while it
+    // fits the view's size and ratio, so the first paint of a new picture only copies.
+    void AdoptScaled(const QImage &source, TScaledPicture scaled);
+
     std::function<void(TPictureView *)> OnClick;
     std::function<void(TPictureView *, Qt::KeyboardModifiers, int, int)> OnMouseMove;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -41,16 +55,15 @@ private:
     // The picture scaled to the size it is drawn at, made once per picture and size:
     // a repaint (a hover over a button above it) only copies it to the screen.
     const QImage &Scaled(const QImage &image, QSize size);
+    void RememberDrawArea();
 
     const TImageCollection *collection_ = nullptr;
     int index_ = 1;
     QString name_;
-    struct {
-        qint64 Key = 0;
-        QSize Size;
-        qreal Ratio = 0;
-        QImage Picture;
-    } scaled_;
+    qint64 scaledKey_ = 0; // cacheKey of the picture scaled_ was made from
+    TScaledPicture scaled_;
+    mutable std::mutex drawAreaLock_;
+    TDrawArea drawArea_;
 };
 
 // A list box as the window's side panels use it: a double-click anywhere on it,
