@@ -1,10 +1,14 @@
 // The program's entry: the command line (--help, --version), the application's
-// identity, the main window, then the About window, then the event loop.
+// identity, the main window, the event loop, and the About window right after the
+// main window's first frame.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QSessionManager>
 
+#include <memory>
+
+#include "app/FirstFrame.h"
 #include "app/GlimUI.h"
 #include "viewer/SignalCloser.h"
 #include "app/about/About_u.h"
@@ -63,8 +67,13 @@ int main(int argc, char **argv)
 
     TForm1 window;
     Form1 = &window;
-    TAboutF about;
-    AboutF = &about;
+    // The About window stays hidden until asked for, so the first frame does not
+    // wait for it: it is made in the pass after that frame.
+    std::unique_ptr<TAboutF> about;
+    glim::AfterFirstFrame(&window, [&about] {
+        about = std::make_unique<TAboutF>();
+        AboutF = about.get();
+    });
     glim::TSignalCloser signalCloser(&window);
     // The session is ending: close (and so save) like a user close.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {

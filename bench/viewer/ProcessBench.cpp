@@ -28,6 +28,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/FirstFrame.h"
 #include "app/GlimUI.h"
 #include "app/about/About_u.h"
 #include "bench/viewer/BenchPictures.h"
@@ -96,8 +97,11 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     plat::InstallInputTracker();
     TForm1 window(settings);
     Form1 = &window;
-    TAboutF about;
-    AboutF = &about;
+    std::unique_ptr<TAboutF> about;
+    glim::AfterFirstFrame(&window, [&about] {
+        about = std::make_unique<TAboutF>();
+        AboutF = about.get();
+    });
     std::optional<TFirstFrame> watch;
     if (!then)
         watch.emplace(&window);
