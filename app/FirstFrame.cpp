@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "platform/Exceptions.h"
+
 namespace glim {
 
 namespace {
@@ -21,8 +23,9 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // After this paint the frame is flushed in the same pass; the work comes next.
-            QTimer::singleShot(0, parent(), std::move(work_));
+            // After this paint the frame is flushed in the same pass; the work comes next,
+            // run as any handler is, so an error reaches the user instead of the event loop.
+            QTimer::singleShot(0, parent(), [work = std::move(work_)] { plat::Guard(work); });
             deleteLater();
         }
         return false;
