@@ -32,6 +32,7 @@
 #include "app/GlimUI.h"
 #include "app/about/About_u.h"
 #include "bench/viewer/BenchPictures.h"
+#include "bench/viewer/MedianReporter.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -278,18 +279,6 @@ void BM_PeakRssAfter4kPicture(benchmark::State &state)
     }
 }
 
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -326,13 +315,13 @@ int main(int argc, char **argv)
     arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    TSummaryReporter reporter;
+    bench::TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto program = reporter.medians.find("BM_StartToFirstFrame/glimmora");
-    const auto label = reporter.medians.find("BM_StartToFirstFrame/label");
-    if (program != reporter.medians.end() && label != reporter.medians.end())
-        std::printf("\nstart to first frame: glimmora %.1f ms, one-label window %.1f ms, ratio %.2f\n",
-                    program->second, label->second, program->second / label->second);
+    const auto program = reporter.Median("BM_StartToFirstFrame/glimmora");
+    const auto label = reporter.Median("BM_StartToFirstFrame/label");
+    if (program && label)
+        std::printf("\nstart to first frame: glimmora %.1f ms, one-label window %.1f ms, ratio %.2f\n", *program,
+                    *label, *program / *label);
     benchmark::Shutdown();
     return 0;
 }

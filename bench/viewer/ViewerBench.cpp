@@ -37,6 +37,7 @@
 
 #include "app/GlimUI.h"
 #include "bench/viewer/BenchPictures.h"
+#include "bench/viewer/MedianReporter.h"
 #include "bench/viewer/DelayProxy.h"
 #include "tests/support/TestHttpsService.h"
 #include "viewer/ImageService.h"
@@ -251,27 +252,7 @@ void ClientSteps(benchmark::State &state)
     }
 }
 
-// Keeps the medians for the summary, besides the usual console output.
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::optional<double> Median(const std::string &name) const
-    {
-        const auto found = medians.find(name);
-        return found == medians.end() ? std::nullopt : std::optional<double>(found->second);
-    }
-
-private:
-    std::map<std::string, double> medians;
-};
-
-void PrintSummary(const TSummaryReporter &reporter, const bench::TNetworkProfile &profile)
+void PrintSummary(const bench::TMedianReporter &reporter, const bench::TNetworkProfile &profile)
 {
     const double roundTripMs = 2.0 * double(profile.OneWayDelay.count()) / 1000.0;
     const double physicsMs = 2.0 * roundTripMs + double(target.PictureBytes) * 8.0 / profile.BitsPerSecond * 1000.0;
@@ -389,7 +370,7 @@ int main(int argc, char **argv)
     arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    TSummaryReporter reporter;
+    bench::TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, profile);
     benchmark::Shutdown();

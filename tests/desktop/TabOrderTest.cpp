@@ -82,6 +82,18 @@ QList<QWidget *> ReachableFrom(const QList<QWidget *> &chain, QWidget *start)
     return shown.mid(at) + shown.mid(0, at);
 }
 
+// The focus chain is expected, its buttons come in reading order, the window
+// starts on start, and pressing Tab round the shown window visits the shown controls.
+void ExpectTabOrder(QWidget &window, const QList<QWidget *> &expected, QWidget *start)
+{
+    const QList<QWidget *> chain = TabChain(window, expected.first());
+    EXPECT_EQ(chain, expected) << Names(chain);
+    ExpectReadingOrder(window, chain);
+    EXPECT_EQ(window.focusWidget(), start);
+    const QList<QWidget *> round = TabRound(window, start);
+    EXPECT_EQ(round, ReachableFrom(chain, start)) << Names(round);
+}
+
 using MainWindowTabOrder = ViewerTest;
 
 TEST_F(MainWindowTabOrder, FollowsTheLayout)
@@ -92,12 +104,7 @@ TEST_F(MainWindowTabOrder, FollowsTheLayout)
         w.itemhistory, w.BtHistory, w.BtFavorites, w.FavBT, w.BtTheme, w.Back, w.Next, w.BtWeb, w.BtCopy,
         w.BtSettings, w.BtAbout, w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit,
     };
-    const QList<QWidget *> chain = TabChain(w, expected.first());
-    EXPECT_EQ(chain, expected) << Names(chain);
-    ExpectReadingOrder(w, chain);
-    EXPECT_EQ(w.focusWidget(), w.BtGen);
-    const QList<QWidget *> round = TabRound(w, w.BtGen);
-    EXPECT_EQ(round, ReachableFrom(chain, w.BtGen)) << Names(round);
+    ExpectTabOrder(w, expected, w.BtGen);
 }
 
 using EarlyWindowTabOrder = EarlyViewerTest;
@@ -109,12 +116,7 @@ TEST_F(EarlyWindowTabOrder, FollowsTheLayout)
         w.ClosFav, w.favlist, w.CloseHist, w.itemhistory, w.BtHistory, w.BtFavorites, w.FavBT, w.BtTheme, w.Back,
         w.Next, w.BtWeb, w.BtCopy, w.BtAbout, w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit,
     };
-    const QList<QWidget *> chain = TabChain(w, expected.first());
-    EXPECT_EQ(chain, expected) << Names(chain);
-    ExpectReadingOrder(w, chain);
-    EXPECT_EQ(w.focusWidget(), w.BtGen);
-    const QList<QWidget *> round = TabRound(w, w.BtGen);
-    EXPECT_EQ(round, ReachableFrom(chain, w.BtGen)) << Names(round);
+    ExpectTabOrder(w, expected, w.BtGen);
 }
 
 } // namespace

@@ -73,17 +73,7 @@ protected:
     // calling before (when given). A question without such a button fails the test.
     void AnswerByPressing(const QString &caption, std::function<void(QWidget *)> before = {})
     {
-        answerer.Then([caption, before](QWidget *modal) {
-            if (before)
-                before(modal);
-            for (early::CButton *button : modal->findChildren<early::CButton *>())
-                if (button->Text() == caption && button->isVisible()) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    return;
-                }
-            ADD_FAILURE() << "the question has no button " << caption.toStdString();
-            modal->close();
-        });
+        answerer.ThenPress<early::CButton>(caption, std::move(before));
     }
 
     // Runs a handler as the event loop would (a silent abort ends it quietly).

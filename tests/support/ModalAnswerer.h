@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -34,6 +35,25 @@ public:
                 dialog->done(result);
             else
                 modal->setProperty("ModalResult", result);
+        });
+    }
+
+    // Answers by clicking the shown button of type Button with this caption, after
+    // calling before (when given). A window without such a button fails the test
+    // and is closed.
+    template <class Button>
+    void ThenPress(const QString &caption, Answer before = {})
+    {
+        Then([caption, before](QWidget *modal) {
+            if (before)
+                before(modal);
+            for (Button *button : modal->findChildren<Button *>())
+                if (button->Text() == caption && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << "the window has no button " << caption.toStdString();
+            modal->close();
         });
     }
 

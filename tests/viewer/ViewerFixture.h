@@ -76,17 +76,7 @@ protected:
     // fails the test and is cancelled.
     void AnswerByPressing(const QString &caption, std::function<void(QWidget *)> before = {})
     {
-        answerer.Then([caption, before](QWidget *modal) {
-            if (before)
-                before(modal);
-            for (lumo::CButton *button : modal->findChildren<lumo::CButton *>())
-                if (button->Text() == caption && button->isVisible()) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    return;
-                }
-            ADD_FAILURE() << "the dialog has no button " << caption.toStdString();
-            modal->close();
-        });
+        answerer.ThenPress<lumo::CButton>(caption, std::move(before));
     }
 
     // Runs a handler as the event loop would (a silent abort ends it quietly).
