@@ -1,5 +1,7 @@
 #include "lib/Lumo.Graphics.h"
 
+#include <algorithm>
+
 #include "platform/Delphi.h"
 
 namespace lumo {
@@ -102,17 +104,46 @@ void DrawHighQuality(plat::TCanvas &canvas, const plat::TRect &rect, const plat:
     DrawBitmap(canvas, rect, bitmap, opacity);
 }
 
+namespace {
+
+// Whether the text at this size stays strictly inside the box (the growth test).
+bool StrictlyInside(plat::TCanvas &canvas, const QString &text, int size, int width, int height)
+{
+    canvas.Font.SetSize(size);
+    const QSize extent = canvas.TextExtent(text);
+    return extent.width() < width && extent.height() < height;
+}
+
+} // namespace
+
+// The size found is the one a walk from 11 upwards and then down gives: the first
+// size that no longer stays strictly inside, less one, or below 11 the first that
+// fits. Every new size costs a font engine (and for a glyph the default font
+// lacks, a search through the fallback fonts), so instead of walking from 11 the
+// search starts where the extent at 11 predicts and steps from there; the extent
+// grows with the size, so the result is the walk's.
 int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int height)
 {
     if (text.isEmpty())
         return 0;
-    int size = 10;
-    QSize extent;
-    do {
-        ++size;
+    canvas.Font.SetSize(11);
+    const QSize at11 = canvas.TextExtent(text);
+    if (at11.width() < width && at11.height() < height) {
+        const double scale = std::min(double(width) / std::max(1, at11.width()),
+                                      double(height) / std::max(1, at11.height()));
+        int size = std::clamp(int(11 * scale), 12, 4096);
+        if (StrictlyInside(canvas, text, size, width, height)) {
+            while (StrictlyInside(canvas, text, size + 1, width, height))
+                ++size;
+        } else {
+            while (--size > 11 && !StrictlyInside(canvas, text, size, width, height)) {
+            }
+        }
         canvas.Font.SetSize(size);
-        extent = canvas.TextExtent(text);
-    } while (extent.width() < width && extent.height() < height);
+        return size;
+    }
+    int size = 11;
+    QSize extent;
     do {
         --size;
         canvas.Font.SetSize(size);

@@ -228,9 +228,10 @@ TEST_F(FitFontToBoxTest, BoxTooSmallForAnySizeGivesOne)
 
 TEST_F(FitFontToBoxTest, GrowsWhileStrictlyInsideThenShrinksUntilItFits)
 {
-    const QSize at20 = ExtentAt(20), at8 = ExtentAt(8);
+    const QSize at20 = ExtentAt(20), at8 = ExtentAt(8), at60 = ExtentAt(60);
     ASSERT_LT(ExtentAt(19).width(), at20.width());
     ASSERT_LT(ExtentAt(19).height(), at20.height());
+    ASSERT_LT(at60.width(), ExtentAt(61).width());
     struct Case {
         QSize box;
         int expected;
@@ -240,6 +241,8 @@ TEST_F(FitFontToBoxTest, GrowsWhileStrictlyInsideThenShrinksUntilItFits)
         {at20 + QSize(1, 1), 20},      // strictly inside at 20
         {at8, 8},                      // no room at 11: shrink from 10 to the first size that fits
         {QSize(at20.width(), 100000), 19}, // the width alone limits
+        {QSize(100000, at20.height()), 19}, // the height alone limits
+        {at60 + QSize(1, 1), 60},      // far above the start size
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FitFontToBox(canvas_, kText, c.box.width(), c.box.height()), c.expected)
