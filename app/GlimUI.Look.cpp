@@ -1,6 +1,5 @@
 // The buttons' design: the settings all of them share, their four colour schemes,
 // icons and the settings that differ from button to button.
-#include <QBuffer>
 
 #include "app/GlimUI.h"
 #include "viewer/Symbols.h"
@@ -108,16 +107,6 @@ const ButtonDesign kDesigns[] = {
     {.Button = &TForm1::CButton1, .Scheme = &kAccent, .Icon = lumo::cicArrow, .ApplyOnce = true},
 };
 
-// The Save button's picture is a PNG with transparency, like a stored design picture.
-plat::TPicture SaveSymbolPicture()
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    glim::SaveSymbol().save(&buffer, "PNG");
-    return plat::TPicture::FromData(png);
-}
-
 } // namespace
 
 void TForm1::ApplyButtonDesign()
@@ -130,7 +119,8 @@ void TForm1::ApplyButtonDesign()
         if (design.Icon != lumo::cicNone)
             button.SetButtonIcon(design.Icon);
     }
-    BtSave->SetBPicture(SaveSymbolPicture());
+    // The Save button's picture is a PNG with transparency, like a stored design picture.
+    BtSave->SetBPicture(plat::TPicture::AsPng(glim::SaveSymbol()));
     // Copy and Settings draw their caption glyph from the icon font.
     BtCopy->SetBSegoeIcon(QString(QChar(0xE8C8)));
     BtSettings->SetBSegoeIcon(QString(QChar(0xE713)));

@@ -120,4 +120,16 @@ TPicture TPicture::FromImage(const QImage &image)
     return picture;
 }
 
+TPicture TPicture::AsPng(const QImage &image)
+{
+    const bool alpha = image.hasAlphaChannel();
+    TPicture picture;
+    picture.Image = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    picture.IsPng = true;
+    picture.PngColorType = alpha ? 6 : 2;
+    picture.PngBitDepth = 8;
+    picture.PngTransparency = alpha ? TPngTransparency::ptPartialTransparency : TPngTransparency::ptNone;
+    return picture;
+}
+
 } // namespace plat

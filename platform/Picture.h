@@ -26,6 +26,9 @@ struct TPicture {
     static TPicture FromData(const QByteArray &data);
     static TPicture FromFile(const QString &path);
     static TPicture FromImage(const QImage &image); // a plain bitmap
+    // What FromData gives for this image saved as a PNG (8-bit RGB, or RGBA when it
+    // has alpha), without encoding and decoding it.
+    static TPicture AsPng(const QImage &image);
 };
 
 } // namespace plat

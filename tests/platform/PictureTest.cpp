@@ -161,4 +161,31 @@ TEST(Picture, FromImageWrapsABitmap)
     EXPECT_TRUE(TPicture::FromImage(QImage()).Empty());
 }
 
+// Building the picture straight from an image must give what saving it as a PNG and
+// reading that back gives: the same facts, format and pixels.
+TEST(Picture, AsPngMatchesThePngRoundTrip)
+{
+    QImage translucent(5, 3, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(Qt::transparent);
+    for (int x = 0; x < 5; ++x)
+        translucent.setPixelColor(x, 1, QColor(200, 40 * x, 90, 50 * x + 3));
+    QImage opaque(4, 2, QImage::Format_RGB32);
+    opaque.fill(QColor(10, 200, 30));
+    opaque.setPixelColor(1, 1, QColor(250, 0, 128));
+    for (const QImage &image : {translucent, opaque}) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        const TPicture expected = TPicture::FromData(png);
+        const TPicture picture = TPicture::AsPng(image);
+        EXPECT_EQ(picture.IsPng, expected.IsPng);
+        EXPECT_EQ(picture.PngColorType, expected.PngColorType);
+        EXPECT_EQ(picture.PngBitDepth, expected.PngBitDepth);
+        EXPECT_EQ(picture.PngTransparency, expected.PngTransparency);
+        EXPECT_EQ(picture.Image.format(), expected.Image.format());
+        EXPECT_EQ(picture.Image, expected.Image);
+    }
+}
+
 } // namespace
