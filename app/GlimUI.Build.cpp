@@ -398,8 +398,17 @@ void TForm1::LayOutPictureArea()
     const QRect area = iholdaa->rect();
     imgd->setGeometry(area);
     MultiViewList->setGeometry(area);
-    ShowPause->setGeometry(0, 0, area.width(), std::min(30, ShowPause->sizeHint().height() + 6));
+    if (!ShowPause->isHidden())
+        PlacePauseBanner();
     PlaceNotificationStrip();
+}
+
+// The pause banner spans the top of the picture area, as tall as its text needs.
+// It is placed when it shows: measuring its symbols means searching the fallback
+// fonts, which start-up need not wait for.
+void TForm1::PlacePauseBanner()
+{
+    ShowPause->setGeometry(0, 0, iholdaa->width(), std::min(30, ShowPause->sizeHint().height() + 6));
 }
 
 // The window is at least 750 x 400 outside. Its frame is known only once the

@@ -105,6 +105,7 @@ void TForm1::PauseShow(QWidget *, Qt::KeyboardModifiers, int, int)
     ++movecount;
     if (movecount >= kPauseMovements && ShowPause->isHidden()) {
         ShowTimer->stop();
+        PlacePauseBanner();
         ShowPause->show();
         SetPointerHidden(false);
     }

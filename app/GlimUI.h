@@ -177,6 +177,7 @@ private:
     void ApplyButtonDesign();
     void LayOutWindow();
     void LayOutPictureArea();
+    void PlacePauseBanner();
     void PlaceNotificationStrip();
     void CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result);
     void ShowLoadFailure(const glim::TLoadResult &result);

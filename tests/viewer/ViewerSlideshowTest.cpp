@@ -147,6 +147,9 @@ TEST_F(SlideshowTest, TwentySixMovementsPauseTheShowAndTheBannerResumesIt)
     EXPECT_TRUE(w.ShowTimer->isActive());
     QTest::mouseMove(w.imgd, QPoint(40, 40));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ShowPause->isHidden(); }, 2000)) << "the 26th movement pauses";
+    EXPECT_EQ(w.ShowPause->geometry(), QRect(0, 0, w.iholdaa->width(), w.ShowPause->height()))
+        << "the banner spans the top of the picture area";
+    EXPECT_GT(w.ShowPause->height(), 6);
     EXPECT_FALSE(w.ShowTimer->isActive());
     EXPECT_FALSE(PointerHidden());
     EXPECT_TRUE(slideshow);
