@@ -164,15 +164,16 @@ void TCanvas::DrawPath(const QPainterPath &path, Qt::FillRule rule)
 
 QSize TCanvas::TextExtent(const QString &text) const
 {
-    const QFontMetrics metrics(Font.ToQFont());
-    return QSize(metrics.horizontalAdvance(Font.DrawText(text)), metrics.ascent() + metrics.descent());
+    const QString shown = Font.DrawText(text);
+    const QFontMetrics metrics(Font.ToQFont(shown));
+    return QSize(metrics.horizontalAdvance(shown), metrics.ascent() + metrics.descent());
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
-    const QFont font = Font.ToQFont();
-    const QFontMetrics metrics(font);
     const QString shown = Font.DrawText(text);
+    const QFont font = Font.ToQFont(shown);
+    const QFontMetrics metrics(font);
     if (Brush.Style != TBrushStyle::bsClear)
         painter_->fillRect(QRect(x, y, metrics.horizontalAdvance(shown), metrics.ascent() + metrics.descent()),
                            ToQColor(Brush.Color));

@@ -1,9 +1,16 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include "platform/Delphi.h"
+#include "platform/FallbackFamilies.h"
 
 namespace plat {
 
@@ -52,6 +59,40 @@ const QHash<char16_t, char16_t> &IconGlyphs()
     };
     return glyphs;
 }
+// The one family other than the font's own whose glyphs the text is drawn with;
+// empty when the font draws it all or several families take part.
+QString SoleFallbackFamily(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QString own = QFontInfo(font).family();
+    QString sole;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        if (family == own || family == sole)
+            continue;
+        if (!sole.isEmpty())
+            return QString();
+        sole = family;
+    }
+    return sole;
+}
+
+// SoleFallbackFamily per family, style and text, found once; the choice does not
+// depend on the size.
+QString KnownFallbackFamily(const QFont &font, const QString &text)
+{
+    const QString key = QStringLiteral("%1|%2|%3|").arg(font.family()).arg(font.weight()).arg(font.italic()) + text;
+    TFallbackFamilies &known = TFallbackFamilies::Shared();
+    if (const std::optional<QString> family = known.Find(key))
+        return *family;
+    const QString family = SoleFallbackFamily(font, text);
+    known.Remember(key, family);
+    return family;
+}
+
 } // namespace
 
 int FontSizeToHeight(int size) { return -MulDiv(size, 96, 72); }
@@ -100,6 +141,18 @@ QFont TFont::ToQFont() const
     font.setUnderline(Underline);
     font.setStrikeOut(StrikeOut);
     font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont TFont::ToQFont(const QString &text) const
+{
+    QFont font = ToQFont();
+    // Latin-1 text is in every text font; only other characters may need a fallback.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; }))
+        return font;
+    const QString fallback = KnownFallbackFamily(font, text);
+    if (!fallback.isEmpty())
+        font.setFamilies({font.family(), fallback});
     return font;
 }
 

@@ -54,6 +54,12 @@ struct TFont {
 
     // The Qt font for drawing: substituted family, pixel size, weight.
     QFont ToQFont() const;
+    // The same font for drawing this text (as DrawText gives it): when the characters
+    // the family lacks all come from one fallback family, that family is named next,
+    // so each new size finds it at once. Qt would pick the same family, but by
+    // matching its fallback list one family at a time for every new size, which
+    // takes milliseconds a size with many fonts installed.
+    QFont ToQFont(const QString &text) const;
     // Text as it must be drawn in this font (icon-font glyphs mapped).
     QString DrawText(const QString &text) const;
 

@@ -33,6 +33,7 @@
 #include "app/about/About_u.h"
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
+#include "platform/FallbackFamilies.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -63,6 +64,7 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("frame %lld\n", static_cast<long long>(MonotonicNs()));
                 std::fflush(stdout);
+                plat::TFallbackFamilies::Shared().Save(); // what the program saves when it quits
                 std::_Exit(0);
             });
         }
@@ -96,6 +98,7 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
+    plat::TFallbackFamilies::KeepAcrossRuns();
     TForm1 window(settings);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
@@ -220,9 +223,29 @@ std::vector<std::string> WindowArguments(const char *mode)
     return {mode, service->BaseUrl().toStdString(), service->CaFile().toStdString()};
 }
 
-void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments)
+// The fallback fonts a window remembers from earlier starts.
+QString FallbackFile()
+{
+    return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/LumoraSoftware/Glimmora/font-fallbacks");
+}
+
+std::string ReadFirstFrameLine(const std::vector<std::string> &arguments)
+{
+    TChild child(arguments);
+    return child.ReadLine();
+}
+
+enum class TFallbacks { Remembered, Unknown, Unused };
+
+void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments, TFallbacks fallbacks)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        if (fallbacks == TFallbacks::Unknown)
+            QFile::remove(FallbackFile());
+        else if (fallbacks == TFallbacks::Remembered && !QFile::exists(FallbackFile()))
+            ReadFirstFrameLine(arguments); // an earlier start leaves them
+        state.ResumeTiming();
         const int64_t start = MonotonicNs();
         TChild child(arguments);
         long long frame = 0;
@@ -292,6 +315,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
     testsvc::TestHttpsService local;
     if (!local.Running())
         return 1;
@@ -301,10 +325,20 @@ int main(int argc, char **argv)
     local.SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
 
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora",
-                                 [](benchmark::State &state) { StartToFirstFrame(state, WindowArguments("--child-window")); })
+                                 [](benchmark::State &state) {
+                                     StartToFirstFrame(state, WindowArguments("--child-window"), TFallbacks::Remembered);
+                                 })
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+    // The very first start, or the first after the installed fonts changed.
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-first",
+                                 [](benchmark::State &state) {
+                                     StartToFirstFrame(state, WindowArguments("--child-window"), TFallbacks::Unknown);
+                                 })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/label",
-                                 [](benchmark::State &state) { StartToFirstFrame(state, {"--child-label"}); })
+                                 [](benchmark::State &state) {
+                                     StartToFirstFrame(state, {"--child-label"}, TFallbacks::Unused);
+                                 })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
@@ -319,9 +353,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto program = reporter.Median("BM_StartToFirstFrame/glimmora");
     const auto label = reporter.Median("BM_StartToFirstFrame/label");
-    if (program && label)
-        std::printf("\nstart to first frame: glimmora %.1f ms, one-label window %.1f ms, ratio %.2f\n", *program,
-                    *label, *program / *label);
+    const auto first = reporter.Median("BM_StartToFirstFrame/glimmora-first");
+    if (program && label && first)
+        std::printf("\nstart to first frame: glimmora %.1f ms (%.1f ms the first time), one-label window %.1f ms, "
+                    "ratio %.2f (%.2f)\n",
+                    *program, *first, *label, *program / *label, *first / *label);
     benchmark::Shutdown();
     return 0;
 }

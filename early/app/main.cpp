@@ -6,6 +6,7 @@
 
 #include "early/about/About_u.h"
 #include "early/app/GlimUI.h"
+#include "platform/FallbackFamilies.h"
 #include "platform/SystemInfo.h"
 #include "viewer/SignalCloser.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/early_about/logo.png")));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
+    plat::TFallbackFamilies::KeepAcrossRuns();
 
     early::TForm1 window;
     early::Form1 = &window;

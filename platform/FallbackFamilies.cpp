@@ -1,0 +1,104 @@
+#include "platform/FallbackFamilies.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace plat {
+
+namespace {
+constexpr qsizetype kMostAnswers = 1024;
+
+// One answer per line: key, tab, family. Keys with a tab or a line break are not kept.
+bool Storable(const QString &text)
+{
+    return !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
+           !text.contains(QLatin1Char('\r'));
+}
+} // namespace
+
+TFallbackFamilies &TFallbackFamilies::Shared()
+{
+    static TFallbackFamilies shared;
+    return shared;
+}
+
+void TFallbackFamilies::KeepAcrossRuns()
+{
+    Shared().UseFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                     QStringLiteral("/font-fallbacks"));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Shared().Save(); });
+}
+
+QString TFallbackFamilies::FontSetFingerprint()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(qVersion());
+    for (const QString &family : QFontDatabase::families())
+        hash.addData(family.toUtf8().append('\n'));
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void TFallbackFamilies::UseFile(const QString &path)
+{
+    const QString fingerprint = FontSetFingerprint();
+    QFile file(path);
+    QHash<QString, QString> read;
+    if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readLine()).trimmed() == fingerprint) {
+        while (!file.atEnd()) {
+            QString line = QString::fromUtf8(file.readLine());
+            if (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            if (tab > 0)
+                read.insert(line.left(tab), line.mid(tab + 1));
+        }
+    }
+    const QMutexLocker locked(&lock_);
+    path_ = path;
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        families_.insert(it.key(), it.value());
+    changed_ = families_.size() != read.size();
+}
+
+void TFallbackFamilies::Save()
+{
+    const QString fingerprint = FontSetFingerprint();
+    const QMutexLocker locked(&lock_);
+    if (path_.isEmpty() || !changed_)
+        return;
+    QDir().mkpath(QFileInfo(path_).path());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return; // a cache: nothing is lost without it
+    file.write(fingerprint.toUtf8() + '\n');
+    for (auto it = families_.cbegin(); it != families_.cend(); ++it)
+        if (Storable(it.key()) && Storable(it.value()))
+            file.write((it.key() + QLatin1Char('\t') + it.value() + QLatin1Char('\n')).toUtf8());
+    if (file.commit())
+        changed_ = false;
+}
+
+std::optional<QString> TFallbackFamilies::Find(const QString &key) const
+{
+    const QMutexLocker locked(&lock_);
+    const auto it = families_.constFind(key);
+    if (it == families_.cend())
+        return std::nullopt;
+    return *it;
+}
+
+void TFallbackFamilies::Remember(const QString &key, const QString &family)
+{
+    const QMutexLocker locked(&lock_);
+    if (families_.size() >= kMostAnswers)
+        return; // only captions and symbols come here; a flood of texts is not kept
+    families_.insert(key, family);
+    changed_ = true;
+}
+
+} // namespace plat

@@ -1,0 +1,40 @@
+#pragma once
+// Which fallback family draws a text's characters its own font lacks, remembered
+// from one run of the program to the next. Finding it the first time means Qt
+// matching its whole fallback list, one family at a time (tens of milliseconds
+// for an emoji with many fonts installed); a remembered answer lets the first
+// frame skip that. The file belongs to one set of installed fonts and one Qt
+// version: when either changes it starts empty again.
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+namespace plat {
+
+class TFallbackFamilies {
+public:
+    // Remembers answers in this file from now on, starting with the answers in it.
+    void UseFile(const QString &path);
+    // Writes the file when answers were added since it was read or written.
+    void Save();
+
+    std::optional<QString> Find(const QString &key) const;
+    void Remember(const QString &key, const QString &family);
+
+    // The answers of this process.
+    static TFallbackFamilies &Shared();
+    // The program's answers live in its cache folder and are saved when it quits.
+    static void KeepAcrossRuns();
+
+private:
+    static QString FontSetFingerprint();
+
+    mutable QMutex lock_;
+    QHash<QString, QString> families_;
+    QString path_;
+    bool changed_ = false;
+};
+
+} // namespace plat
