@@ -98,6 +98,9 @@ TestHttpsService::TestHttpsService(int port)
     // Idle kept-alive connections hold up the server's stop for this long; clients
     // reuse connections within one test, well inside a second.
     server_->set_keep_alive_timeout(1);
+    // A web server keeps a connection for many requests (nginx: 1000); the library's
+    // five would cost a new connection every few pictures.
+    server_->set_keep_alive_max_count(1000);
     // Without it the body's last segment waits for the client's delayed
     // acknowledgement of the header: some 40 ms on every answer.
     server_->set_tcp_nodelay(true);
@@ -112,6 +115,7 @@ TestHttpsService::TestHttpsService(int port)
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     plain_ = std::make_unique<httplib::Server>();
     plain_->set_keep_alive_timeout(1);
+    plain_->set_keep_alive_max_count(1000);
     plain_->set_tcp_nodelay(true);
     plain_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
         Serve(request, response);
