@@ -135,11 +135,14 @@ QImage Decode(png::TSource &source, const TStartOver &startOver, int limitMB, TP
         !ReadHeader(context.get(), limitMB, header))
         return QImage();
     const png::TLayout layout{.width = header.width, .height = header.height, .colourType = header.color_type};
-    source.SetKeepLimit(KeepLimit(layout));
+    const bool fastKind = png::FastPathTakes(header.color_type, header.bit_depth, header.interlace_method);
+    source.SetKeepLimit(fastKind ? KeepLimit(layout) : 0);
     uint32_t length = 0;
-    if (!png::FastPathTakes(header.color_type, header.bit_depth, header.interlace_method) ||
-        ReadTransparency(context.get()) != SPNG_ECHUNKAVAIL || !source.CanStartOver() || !AtPixelData(source, length))
+    if (!fastKind || ReadTransparency(context.get()) != SPNG_ECHUNKAVAIL || !source.CanStartOver() ||
+        !AtPixelData(source, length)) {
+        source.SetKeepLimit(0); // libspng reads on, nothing needs keeping
         return DecodeWithSpng(context.get(), header);
+    }
     QImage picture = png::DecodePixelData(source, layout, length);
     if (route)
         *route = picture.isNull() ? TPngRoute::SpngAfterFastPath : TPngRoute::FastPath;

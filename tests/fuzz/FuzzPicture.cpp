@@ -1,8 +1,10 @@
 // The check and decode of a downloaded picture, with the decoder's allocation
 // limit: any file gives one of the outcomes, and only a decoded picture is shown.
-// A PNG fed piece by piece to the streaming decoder gives the whole buffer's picture.
+// A PNG fed piece by piece to the streaming decoder gives the whole buffer's picture,
+// and that is libspng's picture (the decoder's own fast path must not differ).
 #include <QCoreApplication>
 #include <QFile>
+#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -27,22 +29,54 @@ const QString &FileName()
 }
 
 // The same bytes fed to the streaming decoder in pieces whose sizes the bytes
-// themselves choose: it must agree with the decode of the whole buffer.
-void CheckStreamedDecode(const uint8_t *data, size_t size)
+// themselves choose: it must agree with the decode of the whole buffer, and that
+// with libspng alone.
+void CheckStreamedDecode(const QByteArray &bytes)
 {
-    if (!glim::HasPngSignature(reinterpret_cast<const char *>(data), size))
+    if (!glim::HasPngSignature(bytes.constData(), size_t(bytes.size())))
         return;
     glim::TStreamingDecoder decoder(glim::kDecodeLimitMB);
-    for (size_t at = 0; at < size;) {
-        const size_t piece = std::min<size_t>(size - at, 1 + data[at] % 97);
-        decoder.Feed(reinterpret_cast<const char *>(data) + at, piece);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype piece = std::min<qsizetype>(bytes.size() - at, 1 + uint8_t(bytes[at]) % 97);
+        decoder.Feed(bytes.constData() + at, size_t(piece));
         at += piece;
     }
     const glim::TStreamingDecoder::TResult streamed = decoder.Finish(true);
-    const QImage whole = glim::DecodePng(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
-                                         glim::kDecodeLimitMB);
+    const QImage whole = glim::DecodePng(bytes, glim::kDecodeLimitMB);
     if ((streamed.State == glim::TStreamingDecoder::TState::Decoded) == whole.isNull() || streamed.Picture != whole)
         abort();
+    if (glim::DecodePngWithSpng(bytes, glim::kDecodeLimitMB) != whole)
+        abort();
+}
+
+uint32_t Crc32(const char *bytes, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= uint8_t(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The bytes with every whole chunk's CRC made right, so that changes inside chunks
+// reach the pixel data instead of stopping at the CRC check.
+QByteArray WithRightCrcs(QByteArray bytes)
+{
+    for (qsizetype at = 8; at + 12 <= bytes.size();) {
+        const auto *header = reinterpret_cast<const uint8_t *>(bytes.constData() + at);
+        const uint32_t length =
+            uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+        if (length > uint64_t(bytes.size() - at - 12))
+            break;
+        const uint32_t crc = Crc32(bytes.constData() + at + 4, 4 + length);
+        const qsizetype end = at + 8 + qsizetype(length);
+        for (int i = 0; i < 4; ++i)
+            bytes[end + i] = char(crc >> (24 - 8 * i));
+        at = end + 4;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -63,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const glim::TLoadResult result = glim::CheckDownload(FileName());
     if ((result.Outcome == glim::TLoadOutcome::Shown) == result.Picture.isNull())
         abort();
-    CheckStreamedDecode(data, size);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    CheckStreamedDecode(bytes);
+    CheckStreamedDecode(WithRightCrcs(bytes));
     return 0;
 }

@@ -53,7 +53,8 @@ QByteArray PngFile(const std::vector<TChunk> &chunks)
 {
     QByteArray file("\x89PNG\r\n\x1a\n", 8);
     for (const TChunk &chunk : chunks)
-        file += BigEndian(uint32_t(chunk.data.size())) + chunk.type + chunk.data + BigEndian(Crc32(chunk.type + chunk.data));
+        file += BigEndian(uint32_t(chunk.data.size())) + chunk.type + chunk.data +
+                BigEndian(Crc32(chunk.type + chunk.data));
     return file;
 }
 
@@ -253,7 +254,8 @@ TEST(PngFastPath, EveryFilterAndPixelSizeGivesThePixelsItWasMadeFrom)
     };
     for (const Case &c : cases)
         for (const bool edgy : {false, true}) {
-            const TPicture picture = RandomPicture(c.width, c.height, c.colourType, edgy, uint32_t(c.width * 7 + c.height));
+            const TPicture picture =
+                RandomPicture(c.width, c.height, c.colourType, edgy, uint32_t(c.width * 7 + c.height));
             const std::string what = "colour type " + std::to_string(c.colourType) + ", " + std::to_string(c.width) +
                                      " x " + std::to_string(c.height) + (edgy ? ", edge values" : "");
             // Each row its own filter in turn, and every row with one filter (the
@@ -318,8 +320,10 @@ TEST(PngFastPath, DamagedFilesGiveLibspngsOutcome)
     const qsizetype firstData = whole.indexOf("IDAT") + 4;
 
     const auto withStream = [&](const QByteArray &zlib) { return FileOfStream(picture, zlib, 8192); };
-    QByteArray badCrc = whole;
-    badCrc[firstData + 100] = char(badCrc[firstData + 100] ^ 0x10);
+    QByteArray badData = whole; // the zlib stream breaks too
+    badData[firstData + 100] = char(badData[firstData + 100] ^ 0x10);
+    QByteArray badCrc = whole; // the data is fine
+    badCrc[firstData + 8192] = char(badCrc[firstData + 8192] ^ 0x10);
     QByteArray badEndCrc = whole;
     badEndCrc[badEndCrc.size() - 1] = char(badEndCrc[badEndCrc.size() - 1] ^ 1);
     QByteArray badAdler = stream;
@@ -336,7 +340,8 @@ TEST(PngFastPath, DamagedFilesGiveLibspngsOutcome)
         QByteArray bytes;
         bool libspngTakes;
     } const cases[] = {
-        {"wrong CRC in the pixel data", badCrc, false},
+        {"damaged pixel data", badData, false},
+        {"wrong CRC of a pixel-data chunk", badCrc, false},
         {"wrong CRC of the end chunk", badEndCrc, false},
         {"wrong Adler-32", withStream(badAdler), false},
         {"no Adler-32", withStream(stream.left(stream.size() - 4)), true},
@@ -372,16 +377,20 @@ TEST(PngFastPath, LeavesOtherKindsToLibspng)
         std::vector<TChunk> chunks;
         bool decodes;
     } const cases[] = {
-        {"a transparency chunk", {Header(9, 4, 2), {"tRNS", QByteArray(6, '\0')}, {"IDAT", stream}, {"IEND", {}}}, true},
-        // The pixel data of these does not fit their header: libspng refuses them.
-        {"16 bits", {{"IHDR", sixteenBit}, {"IDAT", stream}, {"IEND", {}}}, false},
+        {"a transparency chunk",
+         {Header(9, 4, 2), {"tRNS", QByteArray(6, '\0')}, {"IDAT", stream}, {"IEND", {}}},
+         true},
+        {"16 bits", {{"IHDR", sixteenBit}, {"IDAT", Zlib(QByteArray(4 * (1 + 9 * 6), '\0'))}, {"IEND", {}}}, true},
+        // Pixel data that does not fit the header: libspng refuses it.
         {"interlaced", {{"IHDR", interlaced}, {"IDAT", stream}, {"IEND", {}}}, false},
         {"an unknown critical chunk first", {Header(9, 4, 2), {"ZZZZ", "x"}, {"IDAT", stream}, {"IEND", {}}}, false},
         {"an empty pixel-data chunk", {Header(9, 4, 2), {"IDAT", {}}, {"IDAT", stream}, {"IEND", {}}}, true},
     };
     for (const Case &c : cases) {
-        const QImage decoded = DecodeAllWays(PngFile(c.chunks), c.kind);
+        TPngRoute route{};
+        const QImage decoded = DecodeAllWays(PngFile(c.chunks), c.kind, &route);
         EXPECT_EQ(decoded.isNull(), !c.decodes) << c.kind;
+        EXPECT_NE(route, TPngRoute::FastPath) << c.kind;
     }
 }
 
