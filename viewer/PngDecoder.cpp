@@ -92,8 +92,8 @@ QImage DecodeWithSpng(spng_ctx *context, const spng_ihdr &header)
     // libpng reads to the end chunk; a file cut after its pixel data is no picture.
     if (spng_decode_chunks(context) != 0)
         return QImage();
-    if (alpha)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // The fast path's formats, whichever decoder made the picture.
+    image.convertTo(alpha ? QImage::Format_ARGB32_Premultiplied : png::kOpaqueFormat);
     return image;
 }
 

@@ -4,7 +4,7 @@
 // (8-bit grey, RGB or RGBA, not interlaced, no transparency chunk) is decoded by a
 // faster path of our own (viewer/PngFastPath), everything else by libspng. Both
 // give the same pixels and refuse the same files. Opaque pictures come out as
-// 32-bit RGB (RGBX8888), pictures with alpha (an alpha channel or a transparency
+// 32-bit RGB (Format_RGB32), pictures with alpha (an alpha channel or a transparency
 // chunk) as premultiplied ARGB.
 // A picture whose decoded size passes the limit is refused before any pixel
 // memory is taken. The whole file is checked to its end chunk, as libpng does.

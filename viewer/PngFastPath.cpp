@@ -191,7 +191,7 @@ uint64_t FilteredSize(const TLayout &layout)
 QImage DecodePixelData(TSource &source, const TLayout &layout, uint32_t firstLength)
 {
     const bool alpha = HasAlpha(layout.colourType);
-    QImage image(int(layout.width), int(layout.height), alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    QImage image(int(layout.width), int(layout.height), alpha ? kAlphaFormat : kOpaqueFormat);
     if (image.isNull())
         return QImage();
     TRowWriter writer(image, layout);

@@ -1,6 +1,7 @@
 #include "viewer/PngFilters.h"
 
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -211,6 +212,25 @@ void UnfilterPixels(uint8_t filter, const uint8_t *filtered, const uint8_t *abov
 #else
     UnfilterPixelsPortable(filter, filtered, above, out, width, bytesPerPixel);
 #endif
+}
+
+void SwapRedAndBlue(uint8_t *pixels, size_t count)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i kept = _mm_set1_epi32(int32_t(0xFF00FF00u));
+    const __m128i third = _mm_set1_epi32(0x00FF0000), first = _mm_set1_epi32(0x000000FF);
+    for (; x + 4 <= count; x += 4) {
+        auto *at = reinterpret_cast<__m128i *>(pixels + 4 * x);
+        const __m128i v = _mm_loadu_si128(at);
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, kept),
+                                             _mm_or_si128(_mm_and_si128(_mm_slli_epi32(v, 16), third),
+                                                          _mm_and_si128(_mm_srli_epi32(v, 16), first)));
+        _mm_storeu_si128(at, swapped);
+    }
+#endif
+    for (; x < count; ++x)
+        std::swap(pixels[4 * x], pixels[4 * x + 2]);
 }
 
 void UnfilterBytes(uint8_t filter, uint8_t *row, const uint8_t *above, size_t size, int bytesPerPixel)

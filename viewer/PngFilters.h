@@ -3,6 +3,7 @@
 // Every row of a PNG picture starts with the number of its filter; the filter
 // predicts each byte from the pixel to the left (a), the one above (b) and the one
 // above left (c), and the row stores the difference.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,16 @@ namespace glim::png {
 
 // Filter numbers above this are no PNG.
 constexpr uint8_t kLastFilter = 4;
+
+// Qt's 32-bit formats (QImage::Format_RGB32, Format_ARGB32) keep blue first on a
+// little-endian machine. Pictures are written in that order there, so they are drawn
+// and scaled without a conversion; elsewhere red first (Format_RGBX8888, _RGBA8888).
+constexpr bool kBlueFirst = std::endian::native == std::endian::little;
+
+// Swaps the first and third byte of each of count 4-byte pixels: red first to blue
+// first. The filters see the rows red first, so a row is turned once the row below
+// no longer needs it.
+void SwapRedAndBlue(uint8_t *pixels, size_t count);
 
 // Reverses the filter of a row of width 3- or 4-byte pixels (RGB, RGBA) and writes it
 // as 4-byte pixels to out: above is the row above as written here (zeros for the

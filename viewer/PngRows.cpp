@@ -56,10 +56,16 @@ bool TRowWriter::Write(const uint8_t *row)
     if (filter > kLastFilter || Done())
         return false;
     uint8_t *out = bits_ + y_ * bytesPerLine_;
-    if (bytesPerPixel_ >= 3)
-        UnfilterPixels(filter, row + 1, y_ == 0 ? zeros_.data() : out - bytesPerLine_, out, width_, bytesPerPixel_);
-    else
-        WriteGrey(filter, row + 1, out);
+    if (bytesPerPixel_ >= 3) {
+        uint8_t *above = y_ == 0 ? nullptr : out - bytesPerLine_;
+        UnfilterPixels(filter, row + 1, above ? above : zeros_.data(), out, width_, bytesPerPixel_);
+        if (kBlueFirst && above)
+            SwapRedAndBlue(above, width_);
+        if (kBlueFirst && y_ + 1 == height_)
+            SwapRedAndBlue(out, width_);
+    } else {
+        WriteGrey(filter, row + 1, out); // grey is the same in either order
+    }
     ++y_;
     return true;
 }

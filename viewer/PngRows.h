@@ -13,7 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "viewer/PngFilters.h"
+
 namespace glim::png {
+
+// The formats the rows are written in (see kBlueFirst); a picture with alpha is then
+// premultiplied.
+constexpr QImage::Format kOpaqueFormat = kBlueFirst ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+constexpr QImage::Format kAlphaFormat = kBlueFirst ? QImage::Format_ARGB32 : QImage::Format_RGBA8888;
 
 // What the fast path needs of the file's header.
 struct TLayout {
@@ -26,8 +33,8 @@ int BytesPerPixel(uint8_t colourType);
 // Bytes of one inflated row: a filter byte and the pixels.
 size_t RowSize(const TLayout &layout);
 
-// Reverses the filters of inflated rows into the picture (RGBX8888 or RGBA8888),
-// top to bottom.
+// Reverses the filters of inflated rows into the picture (kOpaqueFormat or
+// kAlphaFormat), top to bottom.
 class TRowWriter {
 public:
     TRowWriter(QImage &image, const TLayout &layout);

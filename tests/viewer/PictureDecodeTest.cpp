@@ -87,7 +87,7 @@ TEST(PngDecoder, GivesQtsPixelsInADrawableFormat)
         const QImage expected = QtDecode(bytes);
         ASSERT_FALSE(decoded.isNull()) << c.kind;
         EXPECT_EQ(decoded.size(), expected.size()) << c.kind;
-        EXPECT_EQ(decoded.format(), c.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGBX8888) << c.kind;
+        EXPECT_EQ(decoded.format(), c.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32) << c.kind;
         EXPECT_LE(LargestDifference(decoded, expected), 1) << c.kind; // 16-bit rounding
     }
 }

@@ -17,6 +17,7 @@
 
 #include "viewer/PngDecoder.h"
 #include "viewer/PngFilters.h"
+#include "viewer/PngRows.h"
 #include "viewer/StreamingDecoder.h"
 
 namespace {
@@ -161,7 +162,7 @@ QByteArray File(const TPicture &picture, const QByteArray &filtered, qsizetype p
     return FileOfStream(picture, Zlib(filtered), piece);
 }
 
-// The picture as the decoder must give it: four bytes a pixel, premultiplied with alpha.
+// The picture as the decoder must give it: in the decoder's opaque format, or premultiplied with alpha.
 QImage Expected(const TPicture &picture)
 {
     const bool alpha = picture.colourType == 4 || picture.colourType == 6;
@@ -177,7 +178,7 @@ QImage Expected(const TPicture &picture)
             to[3] = !alpha ? 255 : from[picture.Bpp() - 1];
         }
     }
-    return alpha ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
+    return image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : glim::png::kOpaqueFormat);
 }
 
 // ---- Decoding every way ----
