@@ -241,4 +241,16 @@ void TActivityIndicator::paintEvent(QPaintEvent *)
     }
 }
 
+TSymbolLabel::TSymbolLabel(QWidget *parent, QImage (*draw)()) : QLabel(parent), draw_(draw)
+{
+    setAlignment(Qt::AlignCenter);
+}
+
+void TSymbolLabel::showEvent(QShowEvent *event)
+{
+    if (pixmap().isNull())
+        setPixmap(QPixmap::fromImage(draw_().scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    QLabel::showEvent(event);
+}
+
 } // namespace glim

@@ -4,6 +4,7 @@
 // activity indicator.
 #include <QColor>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <QWidget>
@@ -108,6 +109,20 @@ protected:
         if (OnResize)
             OnResize(this);
     }
+};
+
+// One of the window's symbols, scaled into the label's box (aspect ratio kept). It
+// is drawn when the label first shows: a symbol that only a failure shows costs
+// nothing at start-up.
+class TSymbolLabel : public QLabel {
+public:
+    TSymbolLabel(QWidget *parent, QImage (*draw)());
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QImage (*draw_)();
 };
 
 // Eight dots turning in a circle while Animate is on.

@@ -62,11 +62,6 @@ void SetLabelFont(QLabel *label, const QString &name, int height, bool bold = fa
     label->setFont(plat::TFont::Named(name, height, bold).ToQFont());
 }
 
-QPixmap SymbolPixmap(const QImage &symbol)
-{
-    return QPixmap::fromImage(symbol.scaled(31, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 CButton *MakeButton(QWidget *parent, const QString &text)
 {
     auto *button = new CButton(parent);
@@ -222,17 +217,15 @@ void TForm1::CreateInfoPanel()
     InfoPn = new QFrame(iholdaa);
     InfoPn->setFixedSize(263, 59);
     InfoPn->setAutoFillBackground(true);
-    const auto symbol = [this](const QImage &picture) {
-        auto *label = new QLabel(InfoPn);
+    const auto symbol = [this](QImage (*draw)()) {
+        auto *label = new glim::TSymbolLabel(InfoPn, draw);
         label->setGeometry(121, 3, 31, 32);
-        label->setAlignment(Qt::AlignCenter);
-        label->setPixmap(SymbolPixmap(picture));
         return label;
     };
-    Inf = symbol(glim::InfoSymbol());
-    err = symbol(glim::ErrorSymbol());
+    Inf = symbol(glim::InfoSymbol);
+    err = symbol(glim::ErrorSymbol);
     err->hide();
-    exx = symbol(glim::NotAvailableSymbol());
+    exx = symbol(glim::NotAvailableSymbol);
     exx->hide();
     Stat = new glim::TActivityIndicator(InfoPn);
     Stat->setGeometry(121, 3, 32, 32);

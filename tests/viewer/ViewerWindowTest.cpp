@@ -173,6 +173,9 @@ TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
     };
     service->RoutePicture("img/first.png", testsvc::PngBytes(12, 12));
     TForm1 &w = Open();
+    w.show();
+    EXPECT_FALSE(w.Inf->pixmap().isNull());
+    EXPECT_TRUE(w.err->pixmap().isNull() && w.exx->pixmap().isNull()) << "a symbol is drawn when it first shows";
     for (const OutcomeCase &c : cases) {
         SCOPED_TRACE(c.name);
         ServeEveryPage("img/first.png");
@@ -193,6 +196,7 @@ TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
         EXPECT_EQ(w.TipIn->text(), c.tip);
         EXPECT_EQ(w.err->isHidden(), !c.error);
         EXPECT_EQ(w.exx->isHidden(), c.error);
+        EXPECT_EQ((c.error ? w.err : w.exx)->pixmap().size(), QSize(31, 31)) << "the symbol fills its box";
         EXPECT_TRUE(w.Stat->isHidden());
         EXPECT_TRUE(w.BtGen->isEnabled());
         EXPECT_EQ(Shown() != nullptr, c.keepsPrevious);
