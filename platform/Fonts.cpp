@@ -59,6 +59,7 @@ const QHash<char16_t, char16_t> &IconGlyphs()
     };
     return glyphs;
 }
+
 // The one family other than the font's own whose glyphs the text is drawn with;
 // empty when the font draws it all or several families take part.
 QString SoleFallbackFamily(const QFont &font, const QString &text)

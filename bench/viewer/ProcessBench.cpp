@@ -240,12 +240,10 @@ enum class TFallbacks { Remembered, Unknown, Unused };
 void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments, TFallbacks fallbacks)
 {
     for (auto _ : state) {
-        state.PauseTiming();
         if (fallbacks == TFallbacks::Unknown)
             QFile::remove(FallbackFile());
         else if (fallbacks == TFallbacks::Remembered && !QFile::exists(FallbackFile()))
-            ReadFirstFrameLine(arguments); // an earlier start leaves them
-        state.ResumeTiming();
+            ReadFirstFrameLine(arguments); // an earlier start leaves them (untimed: the time is the child's own)
         const int64_t start = MonotonicNs();
         TChild child(arguments);
         long long frame = 0;
