@@ -40,15 +40,21 @@ QByteArray PageFor(const QString &pictureAddress)
            pictureAddress.toUtf8() + "\" crossorigin=\"anonymous\" alt=\"Screenshot\"></div></body></html>";
 }
 
+QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        return QByteArray();
+    return bytes;
+}
+
 QByteArray PictureBytes(const char *format, int width, int height, unsigned rgb)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor::fromRgb(0xFF000000u | rgb));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return Encoded(image, format);
 }
 
 QByteArray PngBytes(int width, int height, unsigned rgb)

@@ -66,6 +66,8 @@ struct Reply {
 
 // The start and end markers of a picture page.
 QByteArray PageFor(const QString &pictureAddress);
+// The picture written in a format Qt writes; empty when it could not be written.
+QByteArray Encoded(const QImage &image, const char *format = "PNG");
 // A PNG of the given size (a plain colour fill).
 QByteArray PngBytes(int width, int height, unsigned rgb = 0x3366CC);
 // Any picture format Qt writes ("JPG", "BMP", "GIF" ...).

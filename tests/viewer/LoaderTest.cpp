@@ -1,5 +1,4 @@
 // The load task and the loader's policy for requests that come while one runs.
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,15 +46,6 @@ QByteArray HugeClaimPng()
     return png;
 }
 
-QByteArray Encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 // A PNG of noise: it hardly compresses, so it takes many pieces to arrive.
 QByteArray NoisePng()
 {
@@ -64,7 +54,7 @@ QByteArray NoisePng()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate());
-    return Encoded(image, "PNG");
+    return testsvc::Encoded(image);
 }
 
 TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
@@ -120,7 +110,7 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     QImage translucent(6, 4, QImage::Format_ARGB32);
     translucent.fill(qRgba(10, 200, 30, 128));
     service->RoutePicture("img/a.png", png);
-    service->RoutePicture("img/alpha.png", Encoded(translucent, "PNG"));
+    service->RoutePicture("img/alpha.png", testsvc::Encoded(translucent));
     service->RoutePicture("img/a.jpg", testsvc::PictureBytes("JPG", 8, 6), "image/jpeg");
     service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
     service->RoutePicture("img/gone.png", QByteArray(503, 'x'));

@@ -22,10 +22,8 @@ using TState = glim::TStreamingDecoder::TState;
 
 QByteArray Png(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    const QByteArray bytes = testsvc::Encoded(image);
+    EXPECT_FALSE(bytes.isEmpty());
     return bytes;
 }
 

@@ -1,7 +1,6 @@
 // The picture view draws from a copy scaled elsewhere only while that copy fits:
 // same picture, same size, same pixel ratio. Otherwise, and in the window after a
 // load or a resize, it shows exactly what scaling the picture itself gives.
-#include <QBuffer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,14 +21,7 @@ QImage Sample(QSize size)
     return image;
 }
 
-QByteArray Png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray Png(const QImage &image) { return testsvc::Encoded(image); }
 
 // What the view shows where the picture lands.
 QImage ShownPixels(glim::TPictureView &view)
