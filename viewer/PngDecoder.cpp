@@ -1,5 +1,7 @@
 #include "viewer/PngDecoder.h"
 
+#include <QtEndian>
+
 #include <spng.h>
 
 #include <cstring>
@@ -116,7 +118,7 @@ size_t KeepLimit(const png::TLayout &layout)
 bool AtPixelData(const png::TSource &source, uint32_t &length)
 {
     const uint8_t *last = source.LastEight();
-    length = uint32_t(last[0]) << 24 | uint32_t(last[1]) << 16 | uint32_t(last[2]) << 8 | last[3];
+    length = qFromBigEndian<quint32>(last);
     return std::memcmp(last + 4, "IDAT", 4) == 0;
 }
 

@@ -1,5 +1,7 @@
 #include "viewer/PngFastPath.h"
 
+#include <QtEndian>
+
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
@@ -17,11 +19,6 @@ constexpr char kEndType[4] = {'I', 'E', 'N', 'D'};
 constexpr uint32_t kLongestChunk = 0x7FFFFFFFu;
 // Pixel data is read and inflated in pieces of at most this size.
 constexpr uint32_t kPieceSize = 64u << 10;
-
-uint32_t ReadU32(const uint8_t *bytes)
-{
-    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-}
 
 bool HasAlpha(uint8_t colourType)
 {
@@ -158,21 +155,21 @@ const uint8_t *ReadPixelData(TSource &source, TPixelInflater &inflater, uint32_t
             left -= size;
         }
         const uint8_t *trailer = source.Next(12); // this chunk's CRC, the next chunk's header
-        if (!trailer || ReadU32(trailer) != crc)
+        if (!trailer || qFromBigEndian<quint32>(trailer) != crc)
             return nullptr;
         if (std::memcmp(trailer + 8, kPixelDataType, 4) != 0)
             return trailer + 4;
-        length = ReadU32(trailer + 4);
+        length = qFromBigEndian<quint32>(trailer + 4);
     }
 }
 
 // The end chunk right after the pixel data; any other chunk there is left to libspng.
 bool ReadEnd(TSource &source, const uint8_t *header)
 {
-    if (ReadU32(header) != 0 || std::memcmp(header + 4, kEndType, 4) != 0)
+    if (qFromBigEndian<quint32>(header) != 0 || std::memcmp(header + 4, kEndType, 4) != 0)
         return false;
     const uint8_t *crc = source.Next(4);
-    return crc && ReadU32(crc) == TypeCrc(kEndType);
+    return crc && qFromBigEndian<quint32>(crc) == TypeCrc(kEndType);
 }
 
 } // namespace
