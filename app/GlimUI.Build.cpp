@@ -250,7 +250,7 @@ void TForm1::CreateInfoPanel()
     InfoPn = new QFrame(iholdaa);
     InfoPn->setFixedSize(263, 59);
     InfoPn->setAutoFillBackground(true);
-    const auto symbol = [this](QImage (*draw)()) {
+    const auto symbol = [this](QImage (*draw)(int side)) {
         auto *label = new glim::TSymbolLabel(InfoPn, draw);
         label->setGeometry(121, 3, 31, 32);
         return label;
@@ -391,14 +391,15 @@ void TForm1::LayOutPictureArea()
     const QRect area = iholdaa->rect();
     imgd->setGeometry(area);
     MultiViewList->setGeometry(area);
+    // The banner and the strip are measured when they show (their texts' fonts
+    // are not needed before), and follow the area while they are shown.
     if (!ShowPause->isHidden())
         PlacePauseBanner();
-    PlaceNotificationStrip();
+    if (!Notif->isHidden())
+        PlaceNotificationStrip();
 }
 
 // The pause banner spans the top of the picture area, as tall as its text needs.
-// It is placed when it shows: measuring its symbols means searching the fallback
-// fonts, which start-up need not wait for.
 void TForm1::PlacePauseBanner()
 {
     ShowPause->setGeometry(0, 0, iholdaa->width(), std::min(30, ShowPause->sizeHint().height() + 6));

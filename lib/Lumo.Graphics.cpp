@@ -11,10 +11,9 @@ constexpr auto kBitmapFormat = QImage::Format_ARGB32_Premultiplied;
 
 uint8_t Premultiply(int channel, int alpha) { return static_cast<uint8_t>(channel * alpha / 255); }
 
-void StorePixel(QImage &bitmap, int x, int y, int r, int g, int b, int a)
+QRgb PremultipliedPixel(int r, int g, int b, int a)
 {
-    auto *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
-    row[x] = qRgba(Premultiply(r, a), Premultiply(g, a), Premultiply(b, a), a);
+    return qRgba(Premultiply(r, a), Premultiply(g, a), Premultiply(b, a), a);
 }
 
 // Truecolour and grey pixels with alpha: Format_ARGB32 holds them unpremultiplied,
@@ -24,12 +23,11 @@ void PremultiplyDirect(QImage &bitmap, const QImage &source, bool grey)
     const QImage straight = source.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < bitmap.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
         for (int x = 0; x < bitmap.width(); ++x) {
             const QRgb p = in[x];
-            if (grey)
-                StorePixel(bitmap, x, y, qRed(p), qRed(p), qRed(p), qAlpha(p));
-            else
-                StorePixel(bitmap, x, y, qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+            const int green = grey ? qRed(p) : qGreen(p), blue = grey ? qRed(p) : qBlue(p);
+            out[x] = PremultipliedPixel(qRed(p), green, blue, qAlpha(p));
         }
     }
 }
@@ -40,9 +38,10 @@ void PremultiplyIndexed(QImage &bitmap, const QImage &indexed)
     const QList<QRgb> palette = indexed.colorTable();
     for (int y = 0; y < bitmap.height(); ++y) {
         const uchar *in = indexed.constScanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
         for (int x = 0; x < bitmap.width(); ++x) {
             const QRgb p = in[x] < palette.size() ? palette[in[x]] : qRgba(0, 0, 0, 255);
-            StorePixel(bitmap, x, y, qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+            out[x] = PremultipliedPixel(qRed(p), qGreen(p), qBlue(p), qAlpha(p));
         }
     }
 }

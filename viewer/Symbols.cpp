@@ -3,58 +3,67 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace glim {
 
 namespace {
 
-constexpr int kSide = 500;
+constexpr int kPlaceholderSide = 48;
 
-QImage Canvas()
-{
-    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
+// A clear square picture whose painter draws smoothly in units of the 500 x 500 design.
+class TCanvas {
+public:
+    explicit TCanvas(int side) : image_(side, side, QImage::Format_ARGB32_Premultiplied)
+    {
+        image_.fill(Qt::transparent);
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.setPen(Qt::NoPen);
+        painter_.scale(side / double(kSymbolSide), side / double(kSymbolSide));
+    }
+    QPainter &Painter() { return painter_; }
+    QImage Take()
+    {
+        painter_.end();
+        return std::move(image_);
+    }
 
-void Smooth(QPainter &painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-}
+private:
+    QImage image_;
+    QPainter painter_;
+};
 
 } // namespace
 
-QImage InfoSymbol()
+QImage InfoSymbol(int side)
 {
-    QImage image = Canvas();
-    QPainter painter(&image);
-    Smooth(painter);
+    TCanvas canvas(side);
+    QPainter &painter = canvas.Painter();
     painter.setBrush(QColor(0x1E, 0x78, 0xD2));
     painter.drawEllipse(QRectF(20, 20, 460, 460));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(215, 100, 70, 70));
     painter.drawRoundedRect(QRectF(215, 200, 70, 200), 20, 20);
-    return image;
+    return canvas.Take();
 }
 
-QImage ErrorSymbol()
+QImage ErrorSymbol(int side)
 {
-    QImage image = Canvas();
-    QPainter painter(&image);
-    Smooth(painter);
+    TCanvas canvas(side);
+    QPainter &painter = canvas.Painter();
     painter.setBrush(QColor(0xD2, 0x32, 0x32));
     painter.drawEllipse(QRectF(20, 20, 460, 460));
     painter.setPen(QPen(Qt::white, 55, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(160, 160, 340, 340);
     painter.drawLine(340, 160, 160, 340);
-    return image;
+    return canvas.Take();
 }
 
-QImage NotAvailableSymbol()
+QImage NotAvailableSymbol(int side)
 {
-    QImage image = Canvas();
-    QPainter painter(&image);
-    Smooth(painter);
+    TCanvas canvas(side);
+    QPainter &painter = canvas.Painter();
     QPainterPath triangle;
     triangle.moveTo(250, 25);
     triangle.lineTo(480, 455);
@@ -64,24 +73,22 @@ QImage NotAvailableSymbol()
     painter.setBrush(QColor(0x3C, 0x3C, 0x3C));
     painter.drawRoundedRect(QRectF(225, 160, 50, 180), 15, 15);
     painter.drawEllipse(QRectF(222, 365, 56, 56));
-    return image;
+    return canvas.Take();
 }
 
 QImage PlaceholderPicture()
 {
-    QImage image = Canvas();
-    QPainter painter(&image);
-    Smooth(painter);
+    TCanvas canvas(kPlaceholderSide);
+    QPainter &painter = canvas.Painter();
     painter.setBrush(QColor(0x9A, 0x9A, 0x9A));
     painter.drawRoundedRect(QRectF(60, 60, 380, 380), 40, 40);
-    return image;
+    return canvas.Take();
 }
 
-QImage SaveSymbol()
+QImage SaveSymbol(int side)
 {
-    QImage image = Canvas();
-    QPainter painter(&image);
-    Smooth(painter);
+    TCanvas canvas(side);
+    QPainter &painter = canvas.Painter();
     // A diskette in white, drawn to sit on a coloured button face.
     QPainterPath body;
     body.moveTo(60, 40);
@@ -100,7 +107,7 @@ QImage SaveSymbol()
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(130, 60, 210, 110), 12, 12); // shutter
     painter.drawRoundedRect(QRectF(110, 270, 280, 170), 16, 16); // label
-    return image;
+    return canvas.Take();
 }
 
 } // namespace glim

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Exceptions.h"
@@ -241,15 +242,20 @@ void TActivityIndicator::paintEvent(QPaintEvent *)
     }
 }
 
-TSymbolLabel::TSymbolLabel(QWidget *parent, QImage (*draw)()) : QLabel(parent), draw_(draw)
+TSymbolLabel::TSymbolLabel(QWidget *parent, QImage (*draw)(int side)) : QLabel(parent), draw_(draw)
 {
     setAlignment(Qt::AlignCenter);
 }
 
 void TSymbolLabel::showEvent(QShowEvent *event)
 {
-    if (pixmap().isNull())
-        setPixmap(QPixmap::fromImage(draw_().scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (pixmap().isNull()) {
+        // Drawn at the size it fills (the square fitting the box), on the screen's pixels.
+        const qreal ratio = devicePixelRatioF();
+        QPixmap symbol = QPixmap::fromImage(draw_(qRound(std::min(width(), height()) * ratio)));
+        symbol.setDevicePixelRatio(ratio);
+        setPixmap(symbol);
+    }
     QLabel::showEvent(event);
 }
 

@@ -111,18 +111,18 @@ protected:
     }
 };
 
-// One of the window's symbols, scaled into the label's box (aspect ratio kept). It
+// One of the window's symbols, drawn into the square that fits the label's box. It
 // is drawn when the label first shows: a symbol that only a failure shows costs
 // nothing at start-up.
 class TSymbolLabel : public QLabel {
 public:
-    TSymbolLabel(QWidget *parent, QImage (*draw)());
+    TSymbolLabel(QWidget *parent, QImage (*draw)(int side));
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QImage (*draw_)();
+    QImage (*draw_)(int side);
 };
 
 // Eight dots turning in a circle while Animate is on.

@@ -206,6 +206,12 @@ public:
     TChild &operator=(const TChild &) = delete;
 
     pid_t Pid() const { return pid_; }
+    // Lets the child finish on its own (it saves what it remembers before it ends).
+    void WaitForExit()
+    {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, 0) == pid_)
+            pid_ = -1;
+    }
     // The next line the child printed; empty when it ended.
     std::string ReadLine()
     {
@@ -229,10 +235,11 @@ QString FallbackFile()
     return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/LumoraSoftware/Glimmora/font-fallbacks");
 }
 
-std::string ReadFirstFrameLine(const std::vector<std::string> &arguments)
+void StartOnce(const std::vector<std::string> &arguments)
 {
     TChild child(arguments);
-    return child.ReadLine();
+    child.ReadLine();
+    child.WaitForExit();
 }
 
 enum class TFallbacks { Remembered, Unknown, Unused };
@@ -243,7 +250,7 @@ void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &
         if (fallbacks == TFallbacks::Unknown)
             QFile::remove(FallbackFile());
         else if (fallbacks == TFallbacks::Remembered && !QFile::exists(FallbackFile()))
-            ReadFirstFrameLine(arguments); // an earlier start leaves them (untimed: the time is the child's own)
+            StartOnce(arguments); // an earlier start leaves them (untimed: the time is the child's own)
         const int64_t start = MonotonicNs();
         TChild child(arguments);
         long long frame = 0;
@@ -252,6 +259,7 @@ void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &
             break;
         }
         state.SetIterationTime(double(frame - start) / 1e9);
+        child.WaitForExit(); // not killed while it saves its remembered fonts
     }
 }
 

@@ -217,7 +217,7 @@ void TForm1::CreateInfoPanel()
     InfoPn = new QFrame(iholdaa);
     InfoPn->setFixedSize(263, 59);
     InfoPn->setAutoFillBackground(true);
-    const auto symbol = [this](QImage (*draw)()) {
+    const auto symbol = [this](QImage (*draw)(int side)) {
         auto *label = new glim::TSymbolLabel(InfoPn, draw);
         label->setGeometry(121, 3, 31, 32);
         return label;
