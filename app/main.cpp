@@ -14,6 +14,7 @@
 #include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
 #include "platform/FallbackFamilies.h"
+#include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
     plat::TFallbackFamilies::KeepAcrossRuns();
+    plat::PreferPlainIconFontFile();
     // Accent buttons take the desktop's accent once the portal answers.
     plat::WatchDesktopAccent();
 

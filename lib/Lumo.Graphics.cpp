@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Delphi.h"
+#include "platform/PrefaultedImage.h"
 
 namespace lumo {
 
@@ -73,7 +74,7 @@ void PngToBitmap(QImage &bitmap, const plat::TPicture &png)
         bitmap = png.Image.convertToFormat(kBitmapFormat);
         return;
     }
-    bitmap = QImage(png.Width(), png.Height(), kBitmapFormat);
+    bitmap = plat::PrefaultedImage(QSize(png.Width(), png.Height()), kBitmapFormat);
     if (bitmap.isNull())
         return;
     if (png.PngColorType == 3)

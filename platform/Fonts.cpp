@@ -8,6 +8,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
+#include <mutex>
 
 #include "platform/Delphi.h"
 #include "platform/FallbackFamilies.h"
@@ -60,6 +62,31 @@ const QHash<char16_t, char16_t> &IconGlyphs()
     return glyphs;
 }
 
+// The installed file of the family in a plain format (TrueType or OpenType); empty
+// when there is none.
+QString PlainFontFile(const QString &family)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    QString plain;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont && plain.isEmpty(); ++i) {
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        const QString path = QString::fromUtf8(reinterpret_cast<const char *>(file));
+        if (path.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
+            path.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
+            plain = path;
+    }
+    if (fonts != nullptr)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return plain;
+}
+
 // The one family other than the font's own whose glyphs the text is drawn with;
 // empty when the font draws it all or several families take part.
 QString SoleFallbackFamily(const QFont &font, const QString &text)
@@ -95,6 +122,16 @@ QString KnownFallbackFamily(const QFont &font, const QString &text)
 }
 
 } // namespace
+
+void PreferPlainIconFontFile()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString file = PlainFontFile(kIconFamily);
+        if (!file.isEmpty())
+            QFontDatabase::addApplicationFont(file);
+    });
+}
 
 int FontSizeToHeight(int size) { return -MulDiv(size, 96, 72); }
 

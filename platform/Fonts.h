@@ -27,6 +27,12 @@ bool IsFontAvailable(const QString &windowsName);
 // counterpart; other characters unchanged.
 QString MapIconGlyphs(const QString &text);
 
+// The installed icon font comes as TrueType, WOFF and WOFF2 files, and Qt takes
+// whichever fontconfig lists last; FreeType unpacks a WOFF2 file (Brotli) each time
+// it opens it, some 4 ms. Names the plain file to Qt as the one to use. Call it once
+// at start, before any text is measured: it empties Qt's cache of loaded fonts.
+void PreferPlainIconFontFile();
+
 // The name of the platform's default font (what a freshly made TFont carries).
 QString DefaultFontName();
 

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/PrefaultedImage.h"
+
 namespace glim {
 
 namespace {
@@ -14,9 +16,8 @@ constexpr int kPlaceholderSide = 48;
 // A clear square picture whose painter draws smoothly in units of the 500 x 500 design.
 class TCanvas {
 public:
-    explicit TCanvas(int side) : image_(side, side, QImage::Format_ARGB32_Premultiplied)
+    explicit TCanvas(int side) : image_(plat::PrefaultedImage(QSize(side, side), QImage::Format_ARGB32_Premultiplied))
     {
-        image_.fill(Qt::transparent);
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing);
         painter_.setPen(Qt::NoPen);

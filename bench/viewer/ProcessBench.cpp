@@ -34,6 +34,7 @@
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
 #include "platform/FallbackFamilies.h"
+#include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -99,6 +100,7 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
     plat::TFallbackFamilies::KeepAcrossRuns();
+    plat::PreferPlainIconFontFile();
     TForm1 window(settings);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;

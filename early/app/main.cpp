@@ -7,6 +7,7 @@
 #include "early/about/About_u.h"
 #include "early/app/GlimUI.h"
 #include "platform/FallbackFamilies.h"
+#include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 #include "viewer/SignalCloser.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
     plat::TFallbackFamilies::KeepAcrossRuns();
+    plat::PreferPlainIconFontFile();
 
     early::TForm1 window;
     early::Form1 = &window;

@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -65,6 +66,34 @@ TEST(Fonts, TheTextsFontDrawsWhatThePlainFontDraws)
 }
 
 // Answers survive to the next run of the program, but only for the same fonts.
+// Naming the icon font's plain file to Qt changes which file its glyphs are read
+// from, not the glyphs.
+TEST(Fonts, TheIconFontDrawsTheSameFromItsPlainFile)
+{
+    plat::TFont font;
+    font.Name = QStringLiteral("Segoe MDL2 Assets");
+    font.SetSize(20);
+    const QString text = font.DrawText(QString(QChar(0xE74E))); // Save
+    const auto draw = [&] {
+        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font.ToQFont());
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    };
+    QImage blank(48, 48, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    const QImage before = draw();
+    const TGlyphs glyphsBefore = GlyphsOf(font.ToQFont(), text);
+    ASSERT_NE(before, blank); // the glyph is there to compare
+
+    plat::PreferPlainIconFontFile();
+    EXPECT_EQ(GlyphsOf(font.ToQFont(), text), glyphsBefore);
+    EXPECT_EQ(draw(), before);
+}
+
 TEST(FallbackFamilies, AnswersComeBackFromTheFileOfTheSameFonts)
 {
     QTemporaryDir dir;
