@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <utility>
+
 namespace plat {
 
 namespace {
@@ -120,11 +122,12 @@ TPicture TPicture::FromImage(const QImage &image)
     return picture;
 }
 
-TPicture TPicture::AsPng(const QImage &image)
+TPicture TPicture::AsPng(QImage image)
 {
     const bool alpha = image.hasAlphaChannel();
     TPicture picture;
-    picture.Image = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32); // in place when not shared
+    picture.Image = std::move(image);
     picture.IsPng = true;
     picture.PngColorType = alpha ? 6 : 2;
     picture.PngBitDepth = 8;

@@ -28,7 +28,7 @@ struct TPicture {
     static TPicture FromImage(const QImage &image); // a plain bitmap
     // What FromData gives for this image saved as a PNG (8-bit RGB, or RGBA when it
     // has alpha), without encoding and decoding it.
-    static TPicture AsPng(const QImage &image);
+    static TPicture AsPng(QImage image);
 };
 
 } // namespace plat
