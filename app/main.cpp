@@ -13,7 +13,7 @@
 #include "viewer/SignalCloser.h"
 #include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
-#include "platform/FallbackFamilies.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::TFallbackFamilies::KeepAcrossRuns();
+    plat::TFontAnswers::KeepAcrossRuns();
     plat::PreferPlainIconFontFile();
     // Accent buttons take the desktop's accent once the portal answers.
     plat::WatchDesktopAccent();

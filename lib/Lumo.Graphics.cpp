@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Delphi.h"
+#include "platform/FontAnswers.h"
 #include "platform/PrefaultedImage.h"
 
 namespace lumo {
@@ -114,18 +115,14 @@ bool StrictlyInside(plat::TCanvas &canvas, const QString &text, int size, int wi
     return extent.width() < width && extent.height() < height;
 }
 
-} // namespace
-
 // The size found is the one a walk from 11 upwards and then down gives: the first
 // size that no longer stays strictly inside, less one, or below 11 the first that
 // fits. Every new size costs a font engine (and for a glyph the default font
 // lacks, a search through the fallback fonts), so instead of walking from 11 the
 // search starts where the extent at 11 predicts and steps from there; the extent
 // grows with the size, so the result is the walk's.
-int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int height)
+int FittingSize(plat::TCanvas &canvas, const QString &text, int width, int height)
 {
-    if (text.isEmpty())
-        return 0;
     canvas.Font.SetSize(11);
     const QSize at11 = canvas.TextExtent(text);
     if (at11.width() < width && at11.height() < height) {
@@ -149,6 +146,42 @@ int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int heig
         canvas.Font.SetSize(size);
         extent = canvas.TextExtent(text);
     } while ((extent.width() > width || extent.height() > height) && size != 1);
+    return size;
+}
+
+} // namespace
+
+QString FittedSizeKey(const plat::TFont &font, const QString &text, int width, int height)
+{
+    return QStringLiteral("fit|%1|%2|%3|%4|%5|%6|%7|")
+               .arg(font.Name)
+               .arg(int(font.Bold))
+               .arg(int(font.Italic))
+               .arg(int(font.Underline))
+               .arg(int(font.StrikeOut))
+               .arg(width)
+               .arg(height) +
+           text;
+}
+
+// The size is remembered from one run to the next (the answer is the same for the
+// same installed fonts): the first frame's glyph icons then load one size each.
+int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int height)
+{
+    if (text.isEmpty())
+        return 0;
+    plat::TFontAnswers &known = plat::TFontAnswers::Shared();
+    const QString key = FittedSizeKey(canvas.Font, text, width, height);
+    if (const std::optional<QString> answer = known.Find(key)) {
+        bool number = false;
+        const int size = answer->toInt(&number);
+        if (number && size >= 1) {
+            canvas.Font.SetSize(size);
+            return size;
+        }
+    }
+    const int size = FittingSize(canvas, text, width, height);
+    known.Remember(key, QString::number(size));
     return size;
 }
 

@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "platform/Delphi.h"
-#include "platform/FallbackFamilies.h"
+#include "platform/FontAnswers.h"
 
 namespace plat {
 
@@ -113,7 +113,7 @@ QString SoleFallbackFamily(const QFont &font, const QString &text)
 QString KnownFallbackFamily(const QFont &font, const QString &text)
 {
     const QString key = QStringLiteral("%1|%2|%3|").arg(font.family()).arg(font.weight()).arg(font.italic()) + text;
-    TFallbackFamilies &known = TFallbackFamilies::Shared();
+    TFontAnswers &known = TFontAnswers::Shared();
     if (const std::optional<QString> family = known.Find(key))
         return *family;
     const QString family = SoleFallbackFamily(font, text);

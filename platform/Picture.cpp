@@ -126,7 +126,8 @@ TPicture TPicture::AsPng(QImage image)
 {
     const bool alpha = image.hasAlphaChannel();
     TPicture picture;
-    image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32); // in place when not shared
+    // In place when the picture owns its memory and no one else holds it.
+    image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     picture.Image = std::move(image);
     picture.IsPng = true;
     picture.PngColorType = alpha ? 6 : 2;

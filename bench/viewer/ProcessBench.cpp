@@ -33,7 +33,7 @@
 #include "app/about/About_u.h"
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
-#include "platform/FallbackFamilies.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/TestHttpsService.h"
@@ -65,7 +65,7 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("frame %lld\n", static_cast<long long>(MonotonicNs()));
                 std::fflush(stdout);
-                plat::TFallbackFamilies::Shared().Save(); // what the program saves when it quits
+                plat::TFontAnswers::Shared().Save(); // what the program saves when it quits
                 std::_Exit(0);
             });
         }
@@ -99,7 +99,7 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::TFallbackFamilies::KeepAcrossRuns();
+    plat::TFontAnswers::KeepAcrossRuns();
     plat::PreferPlainIconFontFile();
     TForm1 window(settings);
     Form1 = &window;
@@ -234,7 +234,7 @@ std::vector<std::string> WindowArguments(const char *mode)
 // The fallback fonts a window remembers from earlier starts.
 QString FallbackFile()
 {
-    return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/LumoraSoftware/Glimmora/font-fallbacks");
+    return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/LumoraSoftware/Glimmora/font-answers");
 }
 
 void StartOnce(const std::vector<std::string> &arguments)

@@ -6,7 +6,7 @@
 
 #include "early/about/About_u.h"
 #include "early/app/GlimUI.h"
-#include "platform/FallbackFamilies.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 #include "viewer/SignalCloser.h"
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/early_about/logo.png")));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::TFallbackFamilies::KeepAcrossRuns();
+    plat::TFontAnswers::KeepAcrossRuns();
     plat::PreferPlainIconFontFile();
 
     early::TForm1 window;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/Lumo.Graphics.h"
+#include "platform/FontAnswers.h"
 #include "tests/platform/PngFixtures.h"
 
 using namespace lumo;
@@ -248,6 +249,33 @@ TEST_F(FitFontToBoxTest, GrowsWhileStrictlyInsideThenShrinksUntilItFits)
         EXPECT_EQ(FitFontToBox(canvas_, kText, c.box.width(), c.box.height()), c.expected)
             << c.box.width() << "x" << c.box.height();
         EXPECT_EQ(canvas_.Font.Height, plat::FontSizeToHeight(c.expected));
+    }
+}
+
+// A fitted size is remembered for the next run; a remembered size is taken without
+// measuring, and one that is not a size is measured again.
+TEST_F(FitFontToBoxTest, SizesAreRememberedAndTakenBack)
+{
+    plat::TFontAnswers &known = plat::TFontAnswers::Shared();
+    const QSize at30 = ExtentAt(30) + QSize(1, 1);
+    canvas_.Font.Name = QStringLiteral("Tahoma"); // keys of this test only
+    const int found = FitFontToBox(canvas_, kText, at30.width(), at30.height());
+    EXPECT_EQ(known.Find(FittedSizeKey(canvas_.Font, kText, at30.width(), at30.height())), QString::number(found));
+
+    struct Case {
+        const char *name;
+        QString remembered;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a remembered size", QStringLiteral("17"), 17},
+        {"not a number", QStringLiteral("x"), found},
+        {"no size", QStringLiteral("0"), found},
+    };
+    for (const Case &c : cases) {
+        known.Remember(FittedSizeKey(canvas_.Font, kText, at30.width(), at30.height()), c.remembered);
+        EXPECT_EQ(FitFontToBox(canvas_, kText, at30.width(), at30.height()), c.expected) << c.name;
+        EXPECT_EQ(canvas_.Font.Height, plat::FontSizeToHeight(c.expected)) << c.name;
     }
 }
 

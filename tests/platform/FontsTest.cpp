@@ -9,7 +9,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
-#include "platform/FallbackFamilies.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -94,20 +94,20 @@ TEST(Fonts, TheIconFontDrawsTheSameFromItsPlainFile)
     EXPECT_EQ(draw(), before);
 }
 
-TEST(FallbackFamilies, AnswersComeBackFromTheFileOfTheSameFonts)
+TEST(FontAnswers, AnswersComeBackFromTheFileOfTheSameFonts)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cache/font-fallbacks"));
+    const QString path = dir.filePath(QStringLiteral("cache/font-answers"));
     const QString tab = QStringLiteral("a\tb"), emoji = QString::fromUtf16(u"DejaVu Sans|400|0|\U0001F31F ");
     {
-        plat::TFallbackFamilies first;
+        plat::TFontAnswers first;
         first.UseFile(path);
         first.Remember(emoji, QStringLiteral("Noto Color Emoji"));
         first.Remember(QStringLiteral("DejaVu Sans|400|0|x"), QString()); // "none" is an answer too
         first.Remember(tab, QStringLiteral("Some Family"));
         first.Save();
     }
-    plat::TFallbackFamilies next;
+    plat::TFontAnswers next;
     next.UseFile(path);
     EXPECT_EQ(next.Find(emoji), QStringLiteral("Noto Color Emoji")) << "the key's trailing space is kept";
     EXPECT_EQ(next.Find(QStringLiteral("DejaVu Sans|400|0|x")), QString());
@@ -122,19 +122,19 @@ TEST(FallbackFamilies, AnswersComeBackFromTheFileOfTheSameFonts)
     file.seek(0);
     file.write(content);
     file.close();
-    plat::TFallbackFamilies other;
+    plat::TFontAnswers other;
     other.UseFile(path);
     EXPECT_FALSE(other.Find(emoji).has_value());
 }
 
-TEST(FallbackFamilies, AFileThatCannotBeWrittenIsNoError)
+TEST(FontAnswers, AFileThatCannotBeWrittenIsNoError)
 {
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    plat::TFallbackFamilies families;
-    families.UseFile(dir.filePath(QStringLiteral("blocker/font-fallbacks")));
+    plat::TFontAnswers families;
+    families.UseFile(dir.filePath(QStringLiteral("blocker/font-answers")));
     families.Remember(QStringLiteral("k"), QStringLiteral("F"));
     families.Save();
     EXPECT_EQ(families.Find(QStringLiteral("k")), QStringLiteral("F"));

@@ -1,4 +1,4 @@
-#include "platform/FallbackFamilies.h"
+#include "platform/FontAnswers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 constexpr qsizetype kMostAnswers = 1024;
 
-// One answer per line: key, tab, family. Keys with a tab or a line break are not kept.
+// One answer per line: key, tab, answer. Keys with a tab or a line break are not kept.
 bool Storable(const QString &text)
 {
     return !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
@@ -21,20 +21,20 @@ bool Storable(const QString &text)
 }
 } // namespace
 
-TFallbackFamilies &TFallbackFamilies::Shared()
+TFontAnswers &TFontAnswers::Shared()
 {
-    static TFallbackFamilies shared;
+    static TFontAnswers shared;
     return shared;
 }
 
-void TFallbackFamilies::KeepAcrossRuns()
+void TFontAnswers::KeepAcrossRuns()
 {
     Shared().UseFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                     QStringLiteral("/font-fallbacks"));
+                     QStringLiteral("/font-answers"));
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Shared().Save(); });
 }
 
-QString TFallbackFamilies::FontSetFingerprint()
+QString TFontAnswers::FontSetFingerprint()
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(qVersion());
@@ -43,7 +43,7 @@ QString TFallbackFamilies::FontSetFingerprint()
     return QString::fromLatin1(hash.result().toHex());
 }
 
-void TFallbackFamilies::UseFile(const QString &path)
+void TFontAnswers::UseFile(const QString &path)
 {
     const QString fingerprint = FontSetFingerprint();
     QFile file(path);
@@ -61,11 +61,11 @@ void TFallbackFamilies::UseFile(const QString &path)
     const QMutexLocker locked(&lock_);
     path_ = path;
     for (auto it = read.cbegin(); it != read.cend(); ++it)
-        families_.insert(it.key(), it.value());
-    changed_ = families_.size() != read.size();
+        answers_.insert(it.key(), it.value());
+    changed_ = answers_.size() != read.size();
 }
 
-void TFallbackFamilies::Save()
+void TFontAnswers::Save()
 {
     const QString fingerprint = FontSetFingerprint();
     const QMutexLocker locked(&lock_);
@@ -76,28 +76,28 @@ void TFallbackFamilies::Save()
     if (!file.open(QIODevice::WriteOnly))
         return; // a cache: nothing is lost without it
     file.write(fingerprint.toUtf8() + '\n');
-    for (auto it = families_.cbegin(); it != families_.cend(); ++it)
+    for (auto it = answers_.cbegin(); it != answers_.cend(); ++it)
         if (Storable(it.key()) && Storable(it.value()))
             file.write((it.key() + QLatin1Char('\t') + it.value() + QLatin1Char('\n')).toUtf8());
     if (file.commit())
         changed_ = false;
 }
 
-std::optional<QString> TFallbackFamilies::Find(const QString &key) const
+std::optional<QString> TFontAnswers::Find(const QString &key) const
 {
     const QMutexLocker locked(&lock_);
-    const auto it = families_.constFind(key);
-    if (it == families_.cend())
+    const auto it = answers_.constFind(key);
+    if (it == answers_.cend())
         return std::nullopt;
     return *it;
 }
 
-void TFallbackFamilies::Remember(const QString &key, const QString &family)
+void TFontAnswers::Remember(const QString &key, const QString &answer)
 {
     const QMutexLocker locked(&lock_);
-    if (families_.size() >= kMostAnswers)
+    if (answers_.size() >= kMostAnswers)
         return; // only captions and symbols come here; a flood of texts is not kept
-    families_.insert(key, family);
+    answers_.insert(key, answer);
     changed_ = true;
 }
 
