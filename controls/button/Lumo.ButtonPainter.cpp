@@ -59,6 +59,20 @@ QImage DrawGlyph(const QString &glyph, plat::TFont font, const GlyphImage &box, 
     return image;
 }
 
+// Whether every pixel is white at some coverage (premultiplied: all four channels equal).
+bool OnlyWhite(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(row[x]);
+            if (qRed(row[x]) != alpha || qGreen(row[x]) != alpha || qBlue(row[x]) != alpha)
+                return false;
+        }
+    }
+    return true;
+}
+
 GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight, qreal ratio)
 {
     GlyphImage entry;
@@ -74,9 +88,11 @@ GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, 
         entry.extent = measure.TextExtent(glyph);
     }
     entry.margin = entry.extent.height() / 2 + 1;
-    const QImage red = DrawGlyph(glyph, font, entry, plat::clRed, ratio);
     entry.image = DrawGlyph(glyph, font, entry, plat::clWhite, ratio);
-    entry.tinted = red != entry.image;
+    // A colour glyph shows colours of its own when drawn in white; only an all-white
+    // one may follow the text colour, which drawing it in red tells. (A colour
+    // emoji is a bitmap decoded on every draw: one draw less.)
+    entry.tinted = OnlyWhite(entry.image) && DrawGlyph(glyph, font, entry, plat::clRed, ratio) != entry.image;
     return entry;
 }
 
