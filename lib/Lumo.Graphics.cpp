@@ -1,6 +1,7 @@
 #include "lib/Lumo.Graphics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Delphi.h"
 #include "platform/FontAnswers.h"
@@ -92,17 +93,56 @@ void GraphicToBitmap(QImage &bitmap, const plat::TPicture &picture)
         bitmap = picture.Image.convertToFormat(kBitmapFormat);
 }
 
+namespace {
+
+// What a PNG picture's bitmap is made from.
+struct TPngSource {
+    qint64 image = 0, indexed = 0;
+    int colorType = -1, bitDepth = 0;
+    plat::TPngTransparency transparency = plat::TPngTransparency::ptNone;
+    bool operator==(const TPngSource &) const = default;
+
+    static TPngSource Of(const plat::TPicture &png)
+    {
+        return {.image = png.Image.cacheKey(),
+                .indexed = png.PngIndexed.cacheKey(),
+                .colorType = png.PngColorType,
+                .bitDepth = png.PngBitDepth,
+                .transparency = png.PngTransparency};
+    }
+};
+
+// The bitmaps of the last PNG pictures drawn: a button draws its picture on every
+// paint (each step of a fade), and a 500 x 500 picture takes milliseconds to
+// premultiply. Per thread, as drawing may happen off the interface thread.
+const QImage &BitmapOf(const plat::TPicture &png)
+{
+    struct TEntry {
+        TPngSource source;
+        QImage bitmap;
+    };
+    constexpr size_t kKept = 2;
+    thread_local std::vector<TEntry> kept;
+    const TPngSource source = TPngSource::Of(png);
+    const auto hit = std::find_if(kept.begin(), kept.end(), [&](const TEntry &e) { return e.source == source; });
+    if (hit != kept.end()) {
+        std::rotate(kept.begin(), hit, hit + 1); // the most recent first
+        return kept.front().bitmap;
+    }
+    if (kept.size() == kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), TEntry{.source = source, .bitmap = {}});
+    PngToBitmap(kept.front().bitmap, png);
+    return kept.front().bitmap;
+}
+
+} // namespace
+
 void DrawHighQuality(plat::TCanvas &canvas, const plat::TRect &rect, const plat::TPicture &picture, uint8_t opacity)
 {
     if (picture.Empty())
         return;
-    if (!picture.IsPng) {
-        DrawBitmap(canvas, rect, picture.Image, opacity);
-        return;
-    }
-    QImage bitmap;
-    GraphicToBitmap(bitmap, picture);
-    DrawBitmap(canvas, rect, bitmap, opacity);
+    DrawBitmap(canvas, rect, picture.IsPng ? BitmapOf(picture) : picture.Image, opacity);
 }
 
 namespace {

@@ -34,7 +34,7 @@ void BM_PngToBitmap(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
-BENCHMARK(BM_PngToBitmap)->Arg(32)->Arg(256);
+BENCHMARK(BM_PngToBitmap)->Arg(32)->Arg(256)->Arg(500);
 
 void BM_DrawHighQuality(benchmark::State &state)
 {

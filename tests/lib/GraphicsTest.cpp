@@ -187,6 +187,29 @@ TEST_F(DrawHighQualityTest, ScalesIntoTheHalfOpenRectangleOnly)
         }
 }
 
+// Bitmaps of pictures drawn before are kept for their next draw; a picture that
+// changed, or another picture, never draws with a kept bitmap.
+TEST_F(DrawHighQualityTest, EveryDrawShowsThePictureAsItIsNow)
+{
+    const auto centreAfterDrawing = [&](const TPicture &picture) {
+        target_.fill(Qt::black);
+        Draw(picture, plat::Rect(0, 0, 6, 6), 255);
+        return target_.pixelColor(3, 3);
+    };
+    TPicture red = TPicture::FromData(RgbaRow({255, 0, 0, 255}));
+    const TPicture green = TPicture::FromData(RgbaRow({0, 255, 0, 255}));
+    const TPicture blue = TPicture::FromData(RgbaRow({0, 0, 255, 255}));
+    EXPECT_EQ(centreAfterDrawing(red), QColor(Qt::red));
+    EXPECT_EQ(centreAfterDrawing(green), QColor(Qt::green));
+    EXPECT_EQ(centreAfterDrawing(blue), QColor(Qt::blue)); // more pictures than are kept
+    EXPECT_EQ(centreAfterDrawing(red), QColor(Qt::red));
+    red.Image.setPixel(0, 0, qRgba(255, 255, 255, 255)); // changed in place
+    EXPECT_EQ(centreAfterDrawing(red), QColor(Qt::white));
+    TPicture halfRed = red;
+    halfRed.Image = TPicture::FromData(RgbaRow({255, 0, 0, 128})).Image;
+    EXPECT_EQ(centreAfterDrawing(halfRed).red(), 128); // another image in the same picture
+}
+
 TEST_F(DrawHighQualityTest, TransparentEdgesBlendWithoutDarkFringes)
 {
     // Red at half alpha over white: premultiplied drawing gives (255, 127, 127).
