@@ -61,11 +61,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            std::fprintf(stderr, "T paint %lld\n", (long long)MonotonicNs()/1000);
             // After this paint the frame is flushed to the screen in the same pass.
             QTimer::singleShot(0, [] {
                 std::printf("frame %lld\n", static_cast<long long>(MonotonicNs()));
-                std::fprintf(stderr, "T frame %lld\n", (long long)MonotonicNs()/1000);
                 std::fflush(stdout);
                 plat::TFontAnswers::Shared().Save(); // what the program saves when it quits
                 std::_Exit(0);
@@ -87,9 +85,7 @@ void SetIdentity()
 
 int RunLabel(int argc, char **argv)
 {
-    std::fprintf(stderr, "T main %lld\n", (long long)MonotonicNs()/1000);
     QApplication app(argc, argv);
-    std::fprintf(stderr, "T app %lld\n", (long long)MonotonicNs()/1000);
     QLabel label(QStringLiteral("Glimmora"));
     const TFirstFrame watch(&label);
     label.show();
@@ -100,16 +96,12 @@ int RunLabel(int argc, char **argv)
 int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std::function<void(TForm1 &)> &then)
 {
     SetIdentity();
-    std::fprintf(stderr, "T main %lld\n", (long long)MonotonicNs()/1000);
     QApplication app(argc, argv);
-    std::fprintf(stderr, "T app %lld\n", (long long)MonotonicNs()/1000);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
     plat::TFontAnswers::KeepAcrossRuns();
     plat::PreferPlainIconFontFile();
-    std::fprintf(stderr, "T prewin %lld\n", (long long)MonotonicNs()/1000);
     TForm1 window(settings);
-    std::fprintf(stderr, "T win %lld\n", (long long)MonotonicNs()/1000);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
     glim::AfterFirstFrame(&window, [&about] {
@@ -120,7 +112,6 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     if (!then)
         watch.emplace(&window);
     window.show();
-    std::fprintf(stderr, "T shown %lld\n", (long long)MonotonicNs()/1000);
     if (then)
         QTimer::singleShot(0, [&] { then(window); });
     const int result = QApplication::exec();
@@ -263,7 +254,6 @@ void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &
         else if (fallbacks == TFallbacks::Remembered && !QFile::exists(FallbackFile()))
             StartOnce(arguments); // an earlier start leaves them (untimed: the time is the child's own)
         const int64_t start = MonotonicNs();
-        std::fprintf(stderr, "S %lld\n", (long long)start/1000);
         TChild child(arguments);
         long long frame = 0;
         if (std::sscanf(child.ReadLine().c_str(), "frame %lld", &frame) != 1) {
