@@ -14,9 +14,9 @@ namespace {
 constexpr int kPlaceholderSide = 48;
 
 // A clear square picture whose painter draws smoothly in units of the 500 x 500 design.
-class TCanvas {
+class TSymbolCanvas {
 public:
-    explicit TCanvas(int side) : image_(plat::PrefaultedImage(QSize(side, side), QImage::Format_ARGB32_Premultiplied))
+    explicit TSymbolCanvas(int side) : image_(plat::PrefaultedImage(QSize(side, side), QImage::Format_ARGB32_Premultiplied))
     {
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +39,7 @@ private:
 
 QImage InfoSymbol(int side)
 {
-    TCanvas canvas(side);
+    TSymbolCanvas canvas(side);
     QPainter &painter = canvas.Painter();
     painter.setBrush(QColor(0x1E, 0x78, 0xD2));
     painter.drawEllipse(QRectF(20, 20, 460, 460));
@@ -51,7 +51,7 @@ QImage InfoSymbol(int side)
 
 QImage ErrorSymbol(int side)
 {
-    TCanvas canvas(side);
+    TSymbolCanvas canvas(side);
     QPainter &painter = canvas.Painter();
     painter.setBrush(QColor(0xD2, 0x32, 0x32));
     painter.drawEllipse(QRectF(20, 20, 460, 460));
@@ -63,7 +63,7 @@ QImage ErrorSymbol(int side)
 
 QImage NotAvailableSymbol(int side)
 {
-    TCanvas canvas(side);
+    TSymbolCanvas canvas(side);
     QPainter &painter = canvas.Painter();
     QPainterPath triangle;
     triangle.moveTo(250, 25);
@@ -79,7 +79,7 @@ QImage NotAvailableSymbol(int side)
 
 QImage PlaceholderPicture()
 {
-    TCanvas canvas(kPlaceholderSide);
+    TSymbolCanvas canvas(kPlaceholderSide);
     QPainter &painter = canvas.Painter();
     painter.setBrush(QColor(0x9A, 0x9A, 0x9A));
     painter.drawRoundedRect(QRectF(60, 60, 380, 380), 40, 40);
@@ -88,7 +88,7 @@ QImage PlaceholderPicture()
 
 QImage SaveSymbol(int side)
 {
-    TCanvas canvas(side);
+    TSymbolCanvas canvas(side);
     QPainter &painter = canvas.Painter();
     // A diskette in white, drawn to sit on a coloured button face.
     QPainterPath body;
