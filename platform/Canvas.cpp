@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 namespace plat {
 
@@ -164,9 +165,28 @@ void TCanvas::DrawPath(const QPainterPath &path, Qt::FillRule rule)
 
 QSize TCanvas::TextExtent(const QString &text) const
 {
+    // Each measure shapes the text again, and for a colour emoji Qt decodes its
+    // bitmap to learn the advance; a button measures its caption on every paint.
+    // The extent depends only on the font (its colour aside) and the text.
+    constexpr qsizetype kMostKept = 512;
+    thread_local QHash<QString, QSize> known;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
+                            .arg(Font.Name)
+                            .arg(Font.Height)
+                            .arg(int(Font.Bold))
+                            .arg(int(Font.Italic))
+                            .arg(int(Font.Underline))
+                            .arg(int(Font.StrikeOut)) +
+                        text;
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
     const QString shown = Font.DrawText(text);
     const QFontMetrics metrics(Font.ToQFont(shown));
-    return QSize(metrics.horizontalAdvance(shown), metrics.ascent() + metrics.descent());
+    const QSize extent(metrics.horizontalAdvance(shown), metrics.ascent() + metrics.descent());
+    if (known.size() >= kMostKept)
+        known.clear(); // texts beyond captions and symbols start over rather than grow the table
+    known.insert(key, extent);
+    return extent;
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)

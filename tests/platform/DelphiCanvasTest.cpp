@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include "platform/Canvas.h"
@@ -101,3 +102,34 @@ TEST_F(CanvasRules, LineToStopsBeforeItsEndPoint)
 }
 
 } // namespace
+
+// Extents are kept per font and text: each font change or other text is measured
+// as itself, and the kept answer is what measuring gives.
+TEST(CanvasTextExtent, EveryFontAndTextHasItsOwnExtent)
+{
+    QImage image = plat::MakeBitmap(1, 1);
+    plat::TCanvas canvas(image);
+    const QString text = QStringLiteral("Generate new image");
+    const auto measured = [&](const plat::TFont &font, const QString &shown) {
+        const QFontMetrics metrics(font.ToQFont(shown));
+        return QSize(metrics.horizontalAdvance(shown), metrics.ascent() + metrics.descent());
+    };
+    plat::TFont plain;
+    plain.Height = -13;
+    plat::TFont taller = plain, bold = plain, italic = plain, other = plain;
+    taller.Height = -26;
+    bold.Bold = true;
+    italic.Italic = true;
+    other.Name = QStringLiteral("Segoe MDL2 Assets");
+    for (int pass = 0; pass < 2; ++pass) // the second pass answers from what was kept
+        for (const plat::TFont &font : {plain, taller, bold, italic, other}) {
+            canvas.Font = font;
+            EXPECT_EQ(canvas.TextExtent(text), measured(font, text)) << font.Name.toStdString() << font.Height;
+            EXPECT_EQ(canvas.TextExtent(QStringLiteral("Go")), measured(font, QStringLiteral("Go")));
+        }
+    canvas.Font = plain;
+    const QSize before = canvas.TextExtent(text);
+    canvas.Font.Color = plat::clRed; // the colour does not change the extent
+    EXPECT_EQ(canvas.TextExtent(text), before);
+    EXPECT_NE(canvas.TextExtent(text + text), before);
+}
