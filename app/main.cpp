@@ -13,7 +13,6 @@
 #include "viewer/SignalCloser.h"
 #include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
-#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 
@@ -64,8 +63,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::TFontAnswers::KeepAcrossRuns();
-    plat::PreferPlainIconFontFile();
+    plat::SetUpFontsAtStart();
     // Accent buttons take the desktop's accent once the portal answers.
     plat::WatchDesktopAccent();
 

@@ -193,15 +193,7 @@ int FittingSize(plat::TCanvas &canvas, const QString &text, int width, int heigh
 
 QString FittedSizeKey(const plat::TFont &font, const QString &text, int width, int height)
 {
-    return QStringLiteral("fit|%1|%2|%3|%4|%5|%6|%7|")
-               .arg(font.Name)
-               .arg(int(font.Bold))
-               .arg(int(font.Italic))
-               .arg(int(font.Underline))
-               .arg(int(font.StrikeOut))
-               .arg(width)
-               .arg(height) +
-           text;
+    return QStringLiteral("fit|%1|%2|%3|").arg(font.FaceKey()).arg(width).arg(height) + text;
 }
 
 // The size is remembered from one run to the next (the answer is the same for the

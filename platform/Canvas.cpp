@@ -170,14 +170,7 @@ QSize TCanvas::TextExtent(const QString &text) const
     // The extent depends only on the font (its colour aside) and the text.
     constexpr qsizetype kMostKept = 512;
     thread_local QHash<QString, QSize> known;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
-                            .arg(Font.Name)
-                            .arg(Font.Height)
-                            .arg(int(Font.Bold))
-                            .arg(int(Font.Italic))
-                            .arg(int(Font.Underline))
-                            .arg(int(Font.StrikeOut)) +
-                        text;
+    const QString key = QStringLiteral("%1|%2|").arg(Font.FaceKey()).arg(Font.Height) + text;
     if (const auto it = known.constFind(key); it != known.cend())
         return *it;
     const QString shown = Font.DrawText(text);

@@ -133,6 +133,12 @@ void PreferPlainIconFontFile()
     });
 }
 
+void SetUpFontsAtStart()
+{
+    TFontAnswers::KeepAcrossRuns();
+    PreferPlainIconFontFile();
+}
+
 int FontSizeToHeight(int size) { return -MulDiv(size, 96, 72); }
 
 int FontHeightToSize(int height) { return -MulDiv(height, 72, 96); }
@@ -192,6 +198,16 @@ QFont TFont::ToQFont(const QString &text) const
     if (!fallback.isEmpty())
         font.setFamilies({font.family(), fallback});
     return font;
+}
+
+QString TFont::FaceKey() const
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(Name)
+        .arg(int(Bold))
+        .arg(int(Italic))
+        .arg(int(Underline))
+        .arg(int(StrikeOut));
 }
 
 QString TFont::DrawText(const QString &text) const

@@ -27,6 +27,11 @@ bool IsFontAvailable(const QString &windowsName);
 // counterpart; other characters unchanged.
 QString MapIconGlyphs(const QString &text);
 
+// What the program does about fonts at start, before any text is measured: the
+// answers remembered from earlier runs (TFontAnswers::KeepAcrossRuns), and the
+// icon font's plain file (PreferPlainIconFontFile).
+void SetUpFontsAtStart();
+
 // The installed icon font comes as TrueType, WOFF and WOFF2 files, and Qt takes
 // whichever fontconfig lists last; FreeType unpacks a WOFF2 file (Brotli) each time
 // it opens it, some 4 ms. Names the plain file to Qt as the one to use. Call it once
@@ -68,6 +73,8 @@ struct TFont {
     QFont ToQFont(const QString &text) const;
     // Text as it must be drawn in this font (icon-font glyphs mapped).
     QString DrawText(const QString &text) const;
+    // Everything but size and colour, for keys of measurements kept per face.
+    QString FaceKey() const;
 
     bool operator==(const TFont &) const = default;
 };

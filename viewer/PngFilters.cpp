@@ -1,8 +1,8 @@
 #include "viewer/PngFilters.h"
 
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

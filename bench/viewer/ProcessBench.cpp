@@ -99,8 +99,7 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::TFontAnswers::KeepAcrossRuns();
-    plat::PreferPlainIconFontFile();
+    plat::SetUpFontsAtStart();
     TForm1 window(settings);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
@@ -231,8 +230,8 @@ std::vector<std::string> WindowArguments(const char *mode)
     return {mode, service->BaseUrl().toStdString(), service->CaFile().toStdString()};
 }
 
-// The fallback fonts a window remembers from earlier starts.
-QString FallbackFile()
+// The font answers a window remembers from earlier starts.
+QString AnswersFile()
 {
     return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/LumoraSoftware/Glimmora/font-answers");
 }
@@ -244,14 +243,14 @@ void StartOnce(const std::vector<std::string> &arguments)
     child.WaitForExit();
 }
 
-enum class TFallbacks { Remembered, Unknown, Unused };
+enum class TAnswers { Remembered, Unknown, Unused };
 
-void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments, TFallbacks fallbacks)
+void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments, TAnswers answers)
 {
     for (auto _ : state) {
-        if (fallbacks == TFallbacks::Unknown)
-            QFile::remove(FallbackFile());
-        else if (fallbacks == TFallbacks::Remembered && !QFile::exists(FallbackFile()))
+        if (answers == TAnswers::Unknown)
+            QFile::remove(AnswersFile());
+        else if (answers == TAnswers::Remembered && !QFile::exists(AnswersFile()))
             StartOnce(arguments); // an earlier start leaves them (untimed: the time is the child's own)
         const int64_t start = MonotonicNs();
         TChild child(arguments);
@@ -334,18 +333,18 @@ int main(int argc, char **argv)
 
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora",
                                  [](benchmark::State &state) {
-                                     StartToFirstFrame(state, WindowArguments("--child-window"), TFallbacks::Remembered);
+                                     StartToFirstFrame(state, WindowArguments("--child-window"), TAnswers::Remembered);
                                  })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
     // The very first start, or the first after the installed fonts changed.
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-first",
                                  [](benchmark::State &state) {
-                                     StartToFirstFrame(state, WindowArguments("--child-window"), TFallbacks::Unknown);
+                                     StartToFirstFrame(state, WindowArguments("--child-window"), TAnswers::Unknown);
                                  })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/label",
                                  [](benchmark::State &state) {
-                                     StartToFirstFrame(state, {"--child-label"}, TFallbacks::Unused);
+                                     StartToFirstFrame(state, {"--child-label"}, TAnswers::Unused);
                                  })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);

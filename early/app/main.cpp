@@ -6,7 +6,6 @@
 
 #include "early/about/About_u.h"
 #include "early/app/GlimUI.h"
-#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 #include "viewer/SignalCloser.h"
@@ -30,8 +29,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/early_about/logo.png")));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::TFontAnswers::KeepAcrossRuns();
-    plat::PreferPlainIconFontFile();
+    plat::SetUpFontsAtStart();
 
     early::TForm1 window;
     early::Form1 = &window;
