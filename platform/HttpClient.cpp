@@ -1,10 +1,12 @@
 #include "platform/HttpClient.h"
 
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace plat {
@@ -74,6 +76,32 @@ public:
 private:
     curl_slist *list_ = nullptr;
 };
+
+// Both write the body under a temporary name beside the file and give it the file's
+// name once whole. QSaveFile flushes it to disk first.
+bool WriteFlushed(const QString &fileName, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(file)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool WriteCache(const QString &fileName, const std::function<bool(QIODevice &)> &write)
+{
+    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    if (!file.open() || !write(file) || !file.flush())
+        return false; // the temporary file goes with file
+    // rename(2) replaces an existing file in one step (QFile::rename would refuse).
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
 
 } // namespace
 
@@ -206,25 +234,21 @@ QString THttpClient::Get(const QString &url, const std::atomic<bool> *cancel)
 }
 
 bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel,
-                                 int64_t maxBytes, const BodyTap &tap)
+                                 int64_t maxBytes, const BodyTap &tap, TDurability durability)
 {
     if (!IsWebAddress(url))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    Sink sink{.Write = [&file, &tap](const char *data, size_t size) {
-                  if (tap)
-                      tap(data, size);
-                  return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
-              },
-              .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};
-    const Outcome outcome = Transfer(url, sink, limits_.DownloadTimeoutSeconds, cancel);
-    if (outcome.Code != CURLE_OK || outcome.Status >= 400 || (cancel != nullptr && cancel->load())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto transfer = [&](QIODevice &file) {
+        Sink sink{.Write = [&file, &tap](const char *data, size_t size) {
+                      if (tap)
+                          tap(data, size);
+                      return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+                  },
+                  .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};
+        const Outcome outcome = Transfer(url, sink, limits_.DownloadTimeoutSeconds, cancel);
+        return outcome.Code == CURLE_OK && outcome.Status < 400 && (cancel == nullptr || !cancel->load());
+    };
+    return durability == TDurability::Flushed ? WriteFlushed(fileName, transfer) : WriteCache(fileName, transfer);
 }
 
 } // namespace plat

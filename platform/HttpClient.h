@@ -80,10 +80,14 @@ public:
     // MaxDownloadBytes) or cancelled download leaves no file and an existing file of
     // that name untouched. cancel (optional) aborts the transfer when set. tap
     // (optional) sees every piece of the body as it is written, so a caller can work
-    // on the bytes while the rest still arrives.
+    // on the bytes while the rest still arrives. A file the user keeps is flushed to
+    // disk before it takes the name; a cache file the program can fetch again is not
+    // (the flush costs more than the transfer of a picture over a fast line).
     using BodyTap = std::function<void(const char *data, size_t size)>;
+    enum class TDurability { Flushed, Cache };
     bool DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel = nullptr,
-                        int64_t maxBytes = 0, const BodyTap &tap = BodyTap());
+                        int64_t maxBytes = 0, const BodyTap &tap = BodyTap(),
+                        TDurability durability = TDurability::Flushed);
 
     static bool IsWebAddress(const QString &url);
 

@@ -134,8 +134,10 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
         // The decoder sees the bytes as they arrive, so the picture is mostly
         // decoded when the transfer ends; the outcome is decided then, as before.
         TStreamingDecoder decoder(kDecodeLimitMB);
-        const bool complete = http.DownloadToFile(record.id, record.nam, cancel, int64_t(kDecodeLimitMB) << 20,
-                                                  [&decoder](const char *data, size_t size) { decoder.Feed(data, size); });
+        const bool complete = http.DownloadToFile(
+            record.id, record.nam, cancel, int64_t(kDecodeLimitMB) << 20,
+            [&decoder](const char *data, size_t size) { decoder.Feed(data, size); },
+            plat::THttpClient::TDurability::Cache);
         return CheckStreamedDownload(record.nam, decoder, complete);
     } catch (...) {
         return Without(TLoadOutcome::Invalid);

@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GlimUI.h"
@@ -155,17 +156,24 @@ private:
     qint64 lastKey_ = 0;
 };
 
-// One Generate, until the new picture is painted on the (offscreen) screen.
+// One Generate, until the new picture is painted on the (offscreen) screen and the
+// loader is idle again for the next one.
 bool GenerateAndShow(TForm1 &window, const TPaintWatch &watch)
 {
     plat::Guard([&] { window.GenerateNew(); });
-    while (!window.BtGen->isEnabled() || window.Loader().Busy())
+    while (!window.BtGen->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as the event loop waits
     if (window.ImgColect.Count() != 2 || !window.InfoPn->isHidden())
         return false;
     const qint64 shown = window.ImgColect.At(1)->Image.cacheKey();
     while (watch.LastPaintedKey() != shown)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The worker goes idle just after its completion returned, without an event to
+    // wake this thread: waiting for one would time the window's next timer tick.
+    while (window.Loader().Busy()) {
+        QCoreApplication::processEvents();
+        std::this_thread::yield();
+    }
     return true;
 }
 

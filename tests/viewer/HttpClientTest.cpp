@@ -106,29 +106,44 @@ TEST_F(HttpClientTest, RedirectsNeverGoFromHttpsToHttp)
     EXPECT_EQ(client.Get(service->PlainBaseUrl() + "up"), "arrived");
 }
 
-TEST_F(HttpClientTest, DownloadWritesTheBodyIntoTheFile)
+// A file the user keeps and a cache file differ only in the flush to disk: both
+// replace an earlier file when whole and leave it alone when the download fails.
+constexpr plat::THttpClient::TDurability kDurabilities[] = {plat::THttpClient::TDurability::Flushed,
+                                                           plat::THttpClient::TDurability::Cache};
+
+TEST_F(HttpClientTest, DownloadWritesTheBodyIntoTheFileReplacingAnEarlierOne)
 {
     const QByteArray png = testsvc::PngBytes(20, 10);
     service->RoutePicture("img/a.png", png);
-    const QString target = dir.filePath("temp.png");
-    ASSERT_TRUE(client.DownloadToFile(Url("img/a.png"), target));
-    EXPECT_EQ(ReadFile(target), png);
+    service->RoutePicture("img/b.png", "the next picture");
+    for (const auto durability : kDurabilities) {
+        const QString target = dir.filePath("temp.png");
+        ASSERT_TRUE(client.DownloadToFile(Url("img/a.png"), target, nullptr, 0, {}, durability));
+        EXPECT_EQ(ReadFile(target), png);
+        ASSERT_TRUE(client.DownloadToFile(Url("img/b.png"), target, nullptr, 0, {}, durability));
+        EXPECT_EQ(ReadFile(target), "the next picture");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"temp.png"}) << "no temporary file is left";
+        QFile::remove(target);
+    }
 }
 
 TEST_F(HttpClientTest, FailedDownloadLeavesNoFileAndKeepsAnExistingOne)
 {
-    const QString fresh = dir.filePath("fresh.png");
-    EXPECT_FALSE(client.DownloadToFile(Url("img/none.png"), fresh));
-    EXPECT_FALSE(QFile::exists(fresh));
+    for (const auto durability : kDurabilities) {
+        const QString fresh = dir.filePath("fresh.png");
+        EXPECT_FALSE(client.DownloadToFile(Url("img/none.png"), fresh, nullptr, 0, {}, durability));
+        EXPECT_FALSE(QFile::exists(fresh));
 
-    const QString existing = dir.filePath("existing.png");
-    QFile file(existing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("old content");
-    file.close();
-    EXPECT_FALSE(client.DownloadToFile(Url("img/none.png"), existing));
-    EXPECT_EQ(ReadFile(existing), "old content");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
+        const QString existing = dir.filePath("existing.png");
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old content");
+        file.close();
+        EXPECT_FALSE(client.DownloadToFile(Url("img/none.png"), existing, nullptr, 0, {}, durability));
+        EXPECT_EQ(ReadFile(existing), "old content");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"existing.png"}) << "no temporary file is left";
+        QFile::remove(existing);
+    }
 }
 
 // A stream that would run for ever: only the cancel can end the call, and it must
