@@ -57,6 +57,7 @@ int main(int argc, char **argv)
 {
     SetIdentity();
     HandleInformationOptions(argc, argv);
+    plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(kDesktopId);

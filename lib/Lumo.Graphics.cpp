@@ -24,10 +24,11 @@ QRgb PremultipliedPixel(int r, int g, int b, int a)
 void PremultiplyDirect(QImage &bitmap, const QImage &source, bool grey)
 {
     const QImage straight = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = bitmap.width();
     for (int y = 0; y < bitmap.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = in[x];
             const int green = grey ? qRed(p) : qGreen(p), blue = grey ? qRed(p) : qBlue(p);
             out[x] = PremultipliedPixel(qRed(p), green, blue, qAlpha(p));
@@ -39,10 +40,11 @@ void PremultiplyDirect(QImage &bitmap, const QImage &source, bool grey)
 void PremultiplyIndexed(QImage &bitmap, const QImage &indexed)
 {
     const QList<QRgb> palette = indexed.colorTable();
+    const int width = bitmap.width();
     for (int y = 0; y < bitmap.height(); ++y) {
         const uchar *in = indexed.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = in[x] < palette.size() ? palette[in[x]] : qRgba(0, 0, 0, 255);
             out[x] = PremultipliedPixel(qRed(p), qGreen(p), qBlue(p), qAlpha(p));
         }

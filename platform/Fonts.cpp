@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <future>
 #include <mutex>
 
 #include "platform/Delphi.h"
@@ -87,6 +88,13 @@ QString PlainFontFile(const QString &family)
     return plain;
 }
 
+// The icon font's plain file, looked up by BeginFontSetUp.
+std::future<QString> &PendingIconFontFile()
+{
+    static std::future<QString> pending;
+    return pending;
+}
+
 // The one family other than the font's own whose glyphs the text is drawn with;
 // empty when the font draws it all or several families take part.
 QString SoleFallbackFamily(const QFont &font, const QString &text)
@@ -123,11 +131,20 @@ QString KnownFallbackFamily(const QFont &font, const QString &text)
 
 } // namespace
 
+void BeginFontSetUp()
+{
+    PendingIconFontFile() = std::async(std::launch::async, [] {
+        FcInit();
+        return PlainFontFile(kIconFamily);
+    });
+}
+
 void PreferPlainIconFontFile()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        const QString file = PlainFontFile(kIconFamily);
+        std::future<QString> &pending = PendingIconFontFile();
+        const QString file = pending.valid() ? pending.get() : PlainFontFile(kIconFamily);
         if (!file.isEmpty())
             QFontDatabase::addApplicationFont(file);
     });

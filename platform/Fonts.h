@@ -27,6 +27,11 @@ bool IsFontAvailable(const QString &windowsName);
 // counterpart; other characters unchanged.
 QString MapIconGlyphs(const QString &text);
 
+// Starts reading the font configuration (fontconfig's set-up, some 8 ms) on a thread
+// of its own, so that it runs while the application object connects to the display.
+// Call it first thing in main; SetUpFontsAtStart takes up its result.
+void BeginFontSetUp();
+
 // What the program does about fonts at start, before any text is measured: the
 // answers remembered from earlier runs (TFontAnswers::KeepAcrossRuns), and the
 // icon font's plain file (PreferPlainIconFontFile).

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/VectorUnit.h"
+
 #if defined(__SSE2__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace glim::png {
@@ -39,22 +41,6 @@ uint8_t Predict(uint8_t filter, int a, int b, int c)
 }
 
 #if defined(__SSE2__)
-
-// glibc's memcpy and memset take AVX-512 forms that leave the upper halves of the
-// vector registers in use (a new thread's set-up already calls them). On some
-// processors every SSE instruction then waits on those halves: the filters below
-// ran at less than half their speed. Clearing them costs one instruction a row.
-__attribute__((target("avx"))) void ZeroUpperHalves()
-{
-    _mm256_zeroupper();
-}
-
-void ClearUpperVectorHalves()
-{
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        ZeroUpperHalves();
-}
 
 // One pixel per step: each filter but Up needs the pixel just reversed to its left,
 // so the pixels of a row cannot be reversed side by side. A pixel lives in the low
@@ -222,7 +208,7 @@ void UnfilterPixels(uint8_t filter, const uint8_t *filtered, const uint8_t *abov
                     int bytesPerPixel)
 {
 #if defined(__SSE2__)
-    ClearUpperVectorHalves();
+    plat::ClearUpperVectorHalves();
     if (bytesPerPixel == 3)
         return UnfilterSse2<3>(filter, filtered, above, out, width);
     return UnfilterSse2<4>(filter, filtered, above, out, width);
@@ -235,7 +221,7 @@ void SwapRedAndBlue(uint8_t *pixels, size_t count)
 {
     size_t x = 0;
 #if defined(__SSE2__)
-    ClearUpperVectorHalves();
+    plat::ClearUpperVectorHalves();
     const __m128i kept = _mm_set1_epi32(int32_t(0xFF00FF00u));
     const __m128i third = _mm_set1_epi32(0x00FF0000), first = _mm_set1_epi32(0x000000FF);
     for (; x + 4 <= count; x += 4) {

@@ -95,6 +95,7 @@ int RunLabel(int argc, char **argv)
 // What glimmora's entry does up to its event loop.
 int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std::function<void(TForm1 &)> &then)
 {
+    plat::BeginFontSetUp();
     SetIdentity();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);

@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
+    plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(kDesktopId);

@@ -66,8 +66,8 @@ TEST(Fonts, TheTextsFontDrawsWhatThePlainFontDraws)
 }
 
 // Answers survive to the next run of the program, but only for the same fonts.
-// Naming the icon font's plain file to Qt changes which file its glyphs are read
-// from, not the glyphs.
+// Naming the icon font's plain file to Qt (looked up on another thread at start)
+// changes which file its glyphs are read from, not the glyphs.
 TEST(Fonts, TheIconFontDrawsTheSameFromItsPlainFile)
 {
     plat::TFont font;
@@ -89,6 +89,7 @@ TEST(Fonts, TheIconFontDrawsTheSameFromItsPlainFile)
     const TGlyphs glyphsBefore = GlyphsOf(font.ToQFont(), text);
     ASSERT_NE(before, blank); // the glyph is there to compare
 
+    plat::BeginFontSetUp(); // looks the file up on a thread of its own, as at start
     plat::PreferPlainIconFontFile();
     EXPECT_EQ(GlyphsOf(font.ToQFont(), text), glyphsBefore);
     EXPECT_EQ(draw(), before);
