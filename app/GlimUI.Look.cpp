@@ -120,7 +120,7 @@ void TForm1::ApplyButtonDesign()
             button.SetButtonIcon(design.Icon);
     }
     // The Save button's picture is a PNG with transparency, like a stored design picture.
-    BtSave->SetBPicture(plat::TPicture::AsPng(glim::SaveSymbol()));
+    BtSave->SetBPicture(savePicture_.get());
     // Copy and Settings draw their caption glyph from the icon font.
     BtCopy->SetBSegoeIcon(QString(QChar(0xE8C8)));
     BtSettings->SetBSegoeIcon(QString(QChar(0xE713)));

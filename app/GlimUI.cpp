@@ -32,7 +32,9 @@ TViewerSettings TViewerSettings::FromBuild()
     return TViewerSettings{QStringLiteral(GLIMMORA_SERVICE_URL), QStringLiteral(GLIMMORA_EXTRA_CA)};
 }
 
-TForm1::TForm1(const TViewerSettings &settings, QWidget *parent) : QWidget(parent), settings_(settings)
+TForm1::TForm1(const TViewerSettings &settings, QWidget *parent)
+    : QWidget(parent), settings_(settings),
+      savePicture_(std::async(std::launch::async, [] { return plat::TPicture::AsPng(glim::SaveSymbol()); }))
 {
     // Page addresses are the base address followed directly by a code.
     if (!settings_.ServiceUrl.endsWith(u'/'))

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <future>
 #include <memory>
 
 #include "viewer/ImageCollection.h"
@@ -206,6 +207,9 @@ private:
     void LeaveShowWindowState();
 
     TViewerSettings settings_;
+    // The Save button's picture, drawn on a thread of its own while the window is
+    // built (a few milliseconds of the start); ApplyButtonDesign takes it.
+    std::future<plat::TPicture> savePicture_;
     std::unique_ptr<glim::TImageLoader> loader_;
     bool holdMargins_ = true;
     TInfoPanelState panelBeforeLoad_;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -310,6 +311,41 @@ void BM_PeakRssAfter4kPicture(benchmark::State &state)
     }
 }
 
+// A desktop session has a message bus. Without one, Qt's first bus call forks a
+// dbus-launch in the middle of a child's start, which costs the busy window more
+// than the label. The children get a bus of their own (no services to start on it);
+// without dbus-daemon, an address nothing listens on, so nothing is forked either.
+class TSessionBus {
+public:
+    explicit TSessionBus(const QString &folder)
+    {
+        QFile config(folder + QStringLiteral("/bus.conf"));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                        "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                                        "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>")
+                             .arg(folder)
+                             .toUtf8());
+        config.close();
+        daemon_.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config.fileName(), "--nofork", "--print-address"});
+        if (daemon_.waitForStarted())
+            while (!daemon_.canReadLine() && daemon_.waitForReadyRead()) {
+            }
+        const QByteArray address = daemon_.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.isEmpty() ? "unix:path=" + QFile::encodeName(folder) + "/no-bus" : address);
+    }
+    ~TSessionBus()
+    {
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+    TSessionBus(const TSessionBus &) = delete;
+    TSessionBus &operator=(const TSessionBus &) = delete;
+
+private:
+    QProcess daemon_;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -324,6 +360,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    const TSessionBus bus(home.path());
     testsvc::TestHttpsService local;
     if (!local.Running())
         return 1;
