@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -287,13 +288,20 @@ void BM_IdleCpu(benchmark::State &state)
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up work settles
-        const long long before = CpuTicks(child.Pid());
-        const int64_t from = MonotonicNs();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const long long after = CpuTicks(child.Pid());
-        const double seconds = double(MonotonicNs() - from) / 1e9;
-        state.counters["cpu_percent_of_a_core"] =
-            100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds;
+        // The kernel counts CPU time in 10 ms ticks, sampled: a window that wakes for
+        // microseconds at a time is charged a tick now and then, so one 10 s reading
+        // swings by a few ticks. The median of three is reported.
+        std::vector<double> percents;
+        for (int window = 0; window < 3; ++window) {
+            const long long before = CpuTicks(child.Pid());
+            const int64_t from = MonotonicNs();
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            const long long after = CpuTicks(child.Pid());
+            const double seconds = double(MonotonicNs() - from) / 1e9;
+            percents.push_back(100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds);
+        }
+        std::sort(percents.begin(), percents.end());
+        state.counters["cpu_percent_of_a_core"] = percents[1];
     }
 }
 
