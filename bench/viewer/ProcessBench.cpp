@@ -381,18 +381,18 @@ int main(int argc, char **argv)
                                  [](benchmark::State &state) {
                                      StartToFirstFrame(state, WindowArguments("--child-window"), TAnswers::Remembered);
                                  })
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
     // The very first start, or the first after the installed fonts changed.
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-first",
                                  [](benchmark::State &state) {
                                      StartToFirstFrame(state, WindowArguments("--child-window"), TAnswers::Unknown);
                                  })
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/label",
                                  [](benchmark::State &state) {
                                      StartToFirstFrame(state, {"--child-label"}, TAnswers::Unused);
                                  })
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
         ->Iterations(1)->Unit(benchmark::kMillisecond);
