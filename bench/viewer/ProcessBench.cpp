@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +37,7 @@
 #include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TestHttpsService.h"
 
 extern char **environ;
@@ -319,41 +319,6 @@ void BM_PeakRssAfter4kPicture(benchmark::State &state)
     }
 }
 
-// A desktop session has a message bus. Without one, Qt's first bus call forks a
-// dbus-launch in the middle of a child's start, which costs the busy window more
-// than the label. The children get a bus of their own (no services to start on it);
-// without dbus-daemon, an address nothing listens on, so nothing is forked either.
-class TSessionBus {
-public:
-    explicit TSessionBus(const QString &folder)
-    {
-        QFile config(folder + QStringLiteral("/bus.conf"));
-        if (config.open(QIODevice::WriteOnly))
-            config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                        "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                                        "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>")
-                             .arg(folder)
-                             .toUtf8());
-        config.close();
-        daemon_.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config.fileName(), "--nofork", "--print-address"});
-        if (daemon_.waitForStarted())
-            while (!daemon_.canReadLine() && daemon_.waitForReadyRead()) {
-            }
-        const QByteArray address = daemon_.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.isEmpty() ? "unix:path=" + QFile::encodeName(folder) + "/no-bus" : address);
-    }
-    ~TSessionBus()
-    {
-        daemon_.terminate();
-        daemon_.waitForFinished();
-    }
-    TSessionBus(const TSessionBus &) = delete;
-    TSessionBus &operator=(const TSessionBus &) = delete;
-
-private:
-    QProcess daemon_;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -368,7 +333,13 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
-    const TSessionBus bus(home.path());
+    // A desktop session has a message bus. Without one, Qt's first bus call forks a
+    // dbus-launch in the middle of a child's start, which costs the busy window more
+    // than the label. The children get a bus of their own; without dbus-daemon, an
+    // address nothing listens on, so nothing is forked either.
+    const testsvc::PrivateBus bus;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().isEmpty() ? "unix:path=" + QFile::encodeName(home.path()) + "/no-bus"
+                                                                : bus.Address().toUtf8());
     testsvc::TestHttpsService local;
     if (!local.Running())
         return 1;

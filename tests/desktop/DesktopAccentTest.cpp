@@ -7,7 +7,6 @@
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
@@ -19,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "tests/button/ButtonFixture.h"
+#include "tests/support/PrivateBus.h"
 
 struct PortalRgb {
     double r = 0, g = 0, b = 0;
@@ -50,52 +50,6 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 constexpr TColor kDefaultAccent = 0xD77800;
 constexpr int kWaitMs = 5000;
-
-// A message bus of the test's own: no service can be started on it, so only the
-// fake portal (or nothing) answers. Fails clearly when dbus-daemon is missing.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        QFile config(dir_.filePath("bus.conf"));
-        if (!dir_.isValid() || !config.open(QIODevice::WriteOnly))
-            return;
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                    "<auth>EXTERNAL</auth><policy context=\"default\">"
-                                    "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                    "<allow own=\"*\"/></policy></busconfig>")
-                         .arg(dir_.path())
-                         .toUtf8());
-        config.close();
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {"--config-file=" + config.fileName(), "--nofork", "--print-address"});
-        if (!daemon_.waitForStarted(kWaitMs)) {
-            error_ = "dbus-daemon cannot be started (Debian package dbus-daemon): " + daemon_.errorString();
-            return;
-        }
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(kWaitMs)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        if (address_.isEmpty())
-            error_ = "dbus-daemon printed no address: " + QString::fromUtf8(daemon_.readAllStandardError());
-    }
-
-    ~PrivateBus()
-    {
-        daemon_.terminate();
-        if (!daemon_.waitForFinished(kWaitMs))
-            daemon_.kill();
-    }
-
-    QString Address() const { return address_; }
-    QString Error() const { return error_; }
-
-private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QString address_;
-    QString error_;
-};
 
 // What the fake portal does when asked for the accent.
 enum class Answer { ReadOne, ReadOnly, NotFound, Silent };
@@ -182,7 +136,7 @@ protected:
     // The face of an accent button in its leave state: the adjusted accent + 15.
     TColor Face() { return At(button->PaintToImage(), 55, 4); }
 
-    PrivateBus bus_;
+    testsvc::PrivateBus bus_; // only the fake portal (or nothing) answers on it
     QDBusConnection programBus_ = QDBusConnection::connectToBus(bus_.Address(), "program");
     QDBusConnection portalBus_ = QDBusConnection::connectToBus(bus_.Address(), "portal");
     FakePortal portal_;
