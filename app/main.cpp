@@ -3,31 +3,18 @@
 // main window's first frame.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QSessionManager>
 
 #include <memory>
 
 #include "app/FirstFrame.h"
 #include "app/GlimUI.h"
-#include "viewer/SignalCloser.h"
+#include "app/Startup.h"
 #include "app/about/About_u.h"
-#include "platform/DesktopAccent.h"
 #include "platform/Fonts.h"
-#include "platform/SystemInfo.h"
+#include "viewer/SignalCloser.h"
 
 namespace {
-
-// The desktop entry and icon are installed under this name (resources/desktop).
-const QString kDesktopId = QStringLiteral("org.lumorasoftware.Glimmora");
-
-void SetIdentity()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Glimmora"));
-    QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
-}
 
 // --help and --version print and end the program before any window (or display
 // connection) exists. The program takes no settings from the command line, so
@@ -55,25 +42,21 @@ void HandleInformationOptions(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    SetIdentity();
+    glim::SetIdentity();
+    QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
     HandleInformationOptions(argc, argv);
     plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(kDesktopId);
-    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
-    QApplication::setQuitOnLastWindowClosed(true);
-    plat::InstallInputTracker();
-    plat::SetUpFontsAtStart();
-    // Accent buttons take the desktop's accent once the portal answers.
-    plat::WatchDesktopAccent();
+    glim::PrepareApplication();
 
     TForm1 window;
     Form1 = &window;
-    // The About window stays hidden until asked for, so the first frame does not
-    // wait for it: it is made in the pass after that frame.
+    // The window icon and the About window (hidden until asked for) are not needed
+    // for the first frame: they are made in the pass after it.
     std::unique_ptr<TAboutF> about;
     glim::AfterFirstFrame(&window, [&about] {
+        glim::SetApplicationIcon();
         about = std::make_unique<TAboutF>();
         AboutF = about.get();
     });

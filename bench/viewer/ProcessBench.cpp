@@ -31,12 +31,12 @@
 
 #include "app/FirstFrame.h"
 #include "app/GlimUI.h"
+#include "app/Startup.h"
 #include "app/about/About_u.h"
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
 #include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
-#include "platform/SystemInfo.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -78,13 +78,6 @@ private:
     bool seen_ = false;
 };
 
-void SetIdentity()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Glimmora"));
-    QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
-}
-
 int RunLabel(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -97,16 +90,15 @@ int RunLabel(int argc, char **argv)
 // What glimmora's entry does up to its event loop.
 int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std::function<void(TForm1 &)> &then)
 {
+    glim::SetIdentity();
     plat::BeginFontSetUp();
-    SetIdentity();
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(true);
-    plat::InstallInputTracker();
-    plat::SetUpFontsAtStart();
+    glim::PrepareApplication();
     TForm1 window(settings);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
     glim::AfterFirstFrame(&window, [&about] {
+        glim::SetApplicationIcon();
         about = std::make_unique<TAboutF>();
         AboutF = about.get();
     });

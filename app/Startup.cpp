@@ -1,0 +1,41 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "platform/DesktopAccent.h"
+#include "platform/Fonts.h"
+#include "platform/SystemInfo.h"
+
+namespace glim {
+
+namespace {
+
+// The desktop entry and icon are installed under this name (resources/desktop).
+const QString kDesktopId = QStringLiteral("org.lumorasoftware.Glimmora");
+
+} // namespace
+
+void SetIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Glimmora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
+}
+
+void PrepareApplication()
+{
+    QGuiApplication::setDesktopFileName(kDesktopId);
+    QApplication::setQuitOnLastWindowClosed(true);
+    plat::InstallInputTracker();
+    plat::SetUpFontsAtStart();
+    // Accent buttons take the desktop's accent once the portal answers.
+    plat::WatchDesktopAccent();
+}
+
+void SetApplicationIcon()
+{
+    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
+}
+
+} // namespace glim
