@@ -6,6 +6,7 @@
 
 #include "viewer/Symbols.h"
 #include "app/about/About_u.h"
+#include "lib/Lumo.Graphics.h"
 #include "lib/Lumo.SysUtils.h"
 #include "platform/BlockingCall.h"
 #include "platform/StyleManager.h"
@@ -34,7 +35,11 @@ TViewerSettings TViewerSettings::FromBuild()
 
 TForm1::TForm1(const TViewerSettings &settings, QWidget *parent)
     : QWidget(parent), settings_(settings),
-      savePicture_(std::async(std::launch::async, [] { return plat::TPicture::AsPng(glim::SaveSymbol()); }))
+      savePicture_(std::async(std::launch::async, [] {
+          plat::TPicture picture = plat::TPicture::AsPng(glim::SaveSymbol());
+          lumo::PrepareToDraw(picture);
+          return picture;
+      }))
 {
     // Page addresses are the base address followed directly by a code.
     if (!settings_.ServiceUrl.endsWith(u'/'))

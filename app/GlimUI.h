@@ -207,8 +207,9 @@ private:
     void LeaveShowWindowState();
 
     TViewerSettings settings_;
-    // The Save button's picture, drawn on a thread of its own while the window is
-    // built (a few milliseconds of the start); ApplyButtonDesign takes it.
+    // The Save button's picture, drawn and converted for drawing on a thread of its
+    // own while the window is built (milliseconds of the start); ApplyButtonDesign
+    // takes it.
     std::future<plat::TPicture> savePicture_;
     std::unique_ptr<glim::TImageLoader> loader_;
     bool holdMargins_ = true;

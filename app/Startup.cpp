@@ -1,7 +1,10 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
+
+#include <future>
 
 #include "platform/DesktopAccent.h"
 #include "platform/Fonts.h"
@@ -13,6 +16,10 @@ namespace {
 
 // The desktop entry and icon are installed under this name (resources/desktop).
 const QString kDesktopId = QStringLiteral("org.lumorasoftware.Glimmora");
+
+// The session bus's connection: a thread start and a round trip to the bus daemon,
+// made while the window is built.
+std::future<void> sessionBusConnected;
 
 } // namespace
 
@@ -28,7 +35,14 @@ void PrepareApplication()
     QGuiApplication::setDesktopFileName(kDesktopId);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
+    sessionBusConnected = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     plat::SetUpFontsAtStart();
+}
+
+void FollowDesktopAccent()
+{
+    if (sessionBusConnected.valid())
+        sessionBusConnected.get();
     // Accent buttons take the desktop's accent once the portal answers.
     plat::WatchDesktopAccent();
 }

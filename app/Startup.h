@@ -8,9 +8,13 @@ namespace glim {
 void SetIdentity();
 
 // After the application object exists, before the main window: the desktop
-// entry, quitting with the last window, the input tracker, the fonts and the
-// desktop's accent colour.
+// entry, quitting with the last window, the input tracker and the fonts; the
+// session bus starts connecting.
 void PrepareApplication();
+
+// After the main window is built, before it is shown: asks for the desktop's
+// accent colour and follows its changes.
+void FollowDesktopAccent();
 
 // The icon of the program's windows, shown ones included: the icon theme's (the
 // installed icon) or the built-in logo. Looking it up in the theme loads every

@@ -51,6 +51,7 @@ int main(int argc, char **argv)
     glim::PrepareApplication();
 
     TForm1 window;
+    glim::FollowDesktopAccent();
     Form1 = &window;
     // The window icon and the About window (hidden until asked for) are not needed
     // for the first frame: they are made in the pass after it.

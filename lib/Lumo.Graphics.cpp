@@ -1,6 +1,7 @@
 #include "lib/Lumo.Graphics.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/Delphi.h"
@@ -116,27 +117,45 @@ struct TPngSource {
 
 // The bitmaps of the last PNG pictures drawn: a button draws its picture on every
 // paint (each step of a fade), and a 500 x 500 picture takes milliseconds to
-// premultiply. Per thread, as drawing may happen off the interface thread.
-const QImage &BitmapOf(const plat::TPicture &png)
-{
+// premultiply. Shared by all threads, so one can convert a picture before the
+// interface thread first draws it.
+class TBitmapCache {
+public:
+    static TBitmapCache &Shared()
+    {
+        static TBitmapCache cache;
+        return cache;
+    }
+
+    QImage BitmapOf(const plat::TPicture &png)
+    {
+        const TPngSource source = TPngSource::Of(png);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            const auto hit = std::find_if(kept_.begin(), kept_.end(), [&](const TEntry &e) { return e.source == source; });
+            if (hit != kept_.end()) {
+                std::rotate(kept_.begin(), hit, hit + 1); // the most recent first
+                return kept_.front().bitmap;
+            }
+        }
+        QImage bitmap;
+        PngToBitmap(bitmap, png); // outside the lock: other pictures need not wait
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (kept_.size() == kKept)
+            kept_.pop_back();
+        kept_.insert(kept_.begin(), TEntry{.source = source, .bitmap = bitmap});
+        return bitmap;
+    }
+
+private:
     struct TEntry {
         TPngSource source;
         QImage bitmap;
     };
-    constexpr size_t kKept = 2;
-    thread_local std::vector<TEntry> kept;
-    const TPngSource source = TPngSource::Of(png);
-    const auto hit = std::find_if(kept.begin(), kept.end(), [&](const TEntry &e) { return e.source == source; });
-    if (hit != kept.end()) {
-        std::rotate(kept.begin(), hit, hit + 1); // the most recent first
-        return kept.front().bitmap;
-    }
-    if (kept.size() == kKept)
-        kept.pop_back();
-    kept.insert(kept.begin(), TEntry{.source = source, .bitmap = {}});
-    PngToBitmap(kept.front().bitmap, png);
-    return kept.front().bitmap;
-}
+    static constexpr size_t kKept = 2;
+    std::mutex mutex_;
+    std::vector<TEntry> kept_;
+};
 
 } // namespace
 
@@ -144,7 +163,13 @@ void DrawHighQuality(plat::TCanvas &canvas, const plat::TRect &rect, const plat:
 {
     if (picture.Empty())
         return;
-    DrawBitmap(canvas, rect, picture.IsPng ? BitmapOf(picture) : picture.Image, opacity);
+    DrawBitmap(canvas, rect, picture.IsPng ? TBitmapCache::Shared().BitmapOf(picture) : picture.Image, opacity);
+}
+
+void PrepareToDraw(const plat::TPicture &picture)
+{
+    if (picture.IsPng && !picture.Empty())
+        TBitmapCache::Shared().BitmapOf(picture);
 }
 
 namespace {

@@ -15,6 +15,10 @@ namespace lumo {
 // empty picture draws nothing. Bitmaps' pixels are taken as premultiplied.
 void DrawHighQuality(plat::TCanvas &canvas, const plat::TRect &rect, const plat::TPicture &picture, uint8_t opacity);
 
+// Converts a PNG picture to the bitmap DrawHighQuality draws from, so its first
+// draw finds it done (the last two pictures are kept). Safe on any thread.
+void PrepareToDraw(const plat::TPicture &picture);
+
 // The picture as a bitmap (QImage::Format_ARGB32_Premultiplied): PNG pictures
 // through PngToBitmap, everything else by plain conversion.
 void GraphicToBitmap(QImage &bitmap, const plat::TPicture &picture);

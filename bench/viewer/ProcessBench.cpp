@@ -1,7 +1,7 @@
 // The viewer as a process: start to the first painted frame of the main window
 // beside a minimal Qt window (one label) in the same run, the CPU an idle window
-// uses over 10 s (from /proc/<pid>/stat), and the peak resident memory after a
-// 3840 x 2160 picture is shown.
+// uses over 10 s (from /proc/<pid>/stat) beside a label that ticks as often, and
+// the peak resident memory after a 3840 x 2160 picture is shown.
 //
 // The children are this program itself in a child mode, set up as the glimmora
 // program sets itself up. Run under X for the real figures (xvfb-run -a
@@ -78,6 +78,21 @@ private:
     bool seen_ = false;
 };
 
+// A label and a timer that ticks every 10 ms doing nothing, as the window's Timer1.
+int RunTickingLabel(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("Glimmora"));
+    label.show();
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [] {});
+    tick.start();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
 int RunLabel(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -95,6 +110,7 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     QApplication app(argc, argv);
     glim::PrepareApplication();
     TForm1 window(settings);
+    glim::FollowDesktopAccent();
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
     glim::AfterFirstFrame(&window, [&about] {
@@ -147,6 +163,8 @@ int RunChild(int argc, char **argv)
     const std::string mode = argv[1];
     if (mode == "--child-label")
         return RunLabel(argc, argv);
+    if (mode == "--child-idle-label")
+        return RunTickingLabel(argc, argv);
     if (argc < 4)
         return 2;
     const TViewerSettings settings{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
@@ -240,23 +258,65 @@ void StartOnce(const std::vector<std::string> &arguments)
 
 enum class TAnswers { Remembered, Unknown, Unused };
 
+// Seconds from the child's spawn to its first painted frame; unset when it painted none.
+std::optional<double> TimedStart(const std::vector<std::string> &arguments, TAnswers answers)
+{
+    if (answers == TAnswers::Unknown)
+        QFile::remove(AnswersFile());
+    else if (answers == TAnswers::Remembered && !QFile::exists(AnswersFile()))
+        StartOnce(arguments); // an earlier start leaves them (untimed: the time is the child's own)
+    const int64_t start = MonotonicNs();
+    TChild child(arguments);
+    long long frame = 0;
+    if (std::sscanf(child.ReadLine().c_str(), "frame %lld", &frame) != 1)
+        return std::nullopt;
+    child.WaitForExit(); // not killed while it saves its remembered fonts
+    return double(frame - start) / 1e9;
+}
+
 void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments, TAnswers answers)
 {
     for (auto _ : state) {
-        if (answers == TAnswers::Unknown)
-            QFile::remove(AnswersFile());
-        else if (answers == TAnswers::Remembered && !QFile::exists(AnswersFile()))
-            StartOnce(arguments); // an earlier start leaves them (untimed: the time is the child's own)
-        const int64_t start = MonotonicNs();
-        TChild child(arguments);
-        long long frame = 0;
-        if (std::sscanf(child.ReadLine().c_str(), "frame %lld", &frame) != 1) {
+        const std::optional<double> seconds = TimedStart(arguments, answers);
+        if (!seconds) {
             state.SkipWithError("the child painted no frame");
             break;
         }
-        state.SetIterationTime(double(frame - start) / 1e9);
-        child.WaitForExit(); // not killed while it saves its remembered fonts
+        state.SetIterationTime(*seconds);
     }
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The window's start and the label's, back to back (taking turns at going first):
+// this machine's speed drifts by more than the difference between the two over
+// the seconds a run takes, and a pair started together sees the same machine.
+// Reports the median of the pairs' ratios.
+void StartRatioInPairs(benchmark::State &state)
+{
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool windowFirst = ratios.size() % 2 == 0;
+        std::optional<double> window, label;
+        if (windowFirst)
+            window = TimedStart(WindowArguments("--child-window"), TAnswers::Remembered);
+        label = TimedStart({"--child-label"}, TAnswers::Unused);
+        if (!windowFirst)
+            window = TimedStart(WindowArguments("--child-window"), TAnswers::Remembered);
+        if (!window || !label) {
+            state.SkipWithError("a child painted no frame");
+            break;
+        }
+        ratios.push_back(*window / *label);
+        state.SetIterationTime(*window);
+    }
+    if (!ratios.empty())
+        state.counters["ratio"] = Median(ratios);
 }
 
 // User plus system CPU time of a process, in clock ticks.
@@ -271,10 +331,10 @@ long long CpuTicks(pid_t pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
-void BM_IdleCpu(benchmark::State &state)
+void IdleCpu(benchmark::State &state, const std::vector<std::string> &arguments)
 {
     for (auto _ : state) {
-        TChild child(WindowArguments("--child-idle"));
+        TChild child(arguments);
         if (child.ReadLine().rfind("ready", 0) != 0) {
             state.SkipWithError("the window did not start");
             break;
@@ -292,8 +352,7 @@ void BM_IdleCpu(benchmark::State &state)
             const double seconds = double(MonotonicNs() - from) / 1e9;
             percents.push_back(100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds);
         }
-        std::sort(percents.begin(), percents.end());
-        state.counters["cpu_percent_of_a_core"] = percents[1];
+        state.counters["cpu_percent_of_a_core"] = Median(percents);
     }
 }
 
@@ -356,7 +415,15 @@ int main(int argc, char **argv)
                                      StartToFirstFrame(state, {"--child-label"}, TAnswers::Unused);
                                  })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-by-label-in-pairs", StartRatioInPairs)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(45);
+    benchmark::RegisterBenchmark("BM_IdleCpu",
+                                 [](benchmark::State &state) { IdleCpu(state, WindowArguments("--child-idle")); })
+        ->Iterations(1)->Unit(benchmark::kSecond);
+    // The floor: what any Qt window that wakes every 10 ms costs on this machine.
+    benchmark::RegisterBenchmark("BM_IdleCpu/label-ticking-every-10ms",
+                                 [](benchmark::State &state) { IdleCpu(state, {"--child-idle-label"}); })
+        ->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
         ->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -370,10 +437,13 @@ int main(int argc, char **argv)
     const auto program = reporter.Median("BM_StartToFirstFrame/glimmora");
     const auto label = reporter.Median("BM_StartToFirstFrame/label");
     const auto first = reporter.Median("BM_StartToFirstFrame/glimmora-first");
+    const auto paired = reporter.Counter("BM_StartToFirstFrame/glimmora-by-label-in-pairs", "ratio");
     if (program && label && first)
         std::printf("\nstart to first frame: glimmora %.1f ms (%.1f ms the first time), one-label window %.1f ms, "
                     "ratio %.2f (%.2f)\n",
                     *program, *first, *label, *program / *label, *first / *label);
+    if (paired)
+        std::printf("start to first frame, glimmora / one-label window started in pairs: median ratio %.2f\n", *paired);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <utility>
+#include <vector>
+
 #include "lib/Lumo.Graphics.h"
 #include "platform/FontAnswers.h"
 #include "tests/platform/PngFixtures.h"
@@ -208,6 +212,33 @@ TEST_F(DrawHighQualityTest, EveryDrawShowsThePictureAsItIsNow)
     TPicture halfRed = red;
     halfRed.Image = TPicture::FromData(RgbaRow({255, 0, 0, 128})).Image;
     EXPECT_EQ(centreAfterDrawing(halfRed).red(), 128); // another image in the same picture
+}
+
+// Other threads convert pictures ahead of their draws (and drop kept ones) while
+// this one draws: every draw still shows its own picture.
+TEST_F(DrawHighQualityTest, PicturesPreparedOnOtherThreadsDrawAsThemselves)
+{
+    const std::vector<std::pair<TPicture, QColor>> pictures = {
+        {TPicture::FromData(RgbaRow({255, 0, 0, 255})), Qt::red},
+        {TPicture::FromData(RgbaRow({0, 255, 0, 255})), Qt::green},
+        {TPicture::FromData(RgbaRow({0, 0, 255, 255})), Qt::blue},
+        {TPicture::FromData(RgbaRow({255, 255, 255, 255})), Qt::white},
+    };
+    constexpr int kRounds = 200;
+    std::vector<std::future<void>> preparers;
+    for (const auto &[picture, colour] : pictures)
+        preparers.push_back(std::async(std::launch::async, [&picture] {
+            for (int round = 0; round < kRounds; ++round)
+                PrepareToDraw(picture);
+        }));
+    for (int round = 0; round < kRounds; ++round)
+        for (const auto &[picture, colour] : pictures) {
+            target_.fill(Qt::black);
+            Draw(picture, plat::Rect(0, 0, 6, 6), 255);
+            ASSERT_EQ(target_.pixelColor(3, 3), colour) << "round " << round;
+        }
+    for (std::future<void> &preparer : preparers)
+        preparer.get();
 }
 
 TEST_F(DrawHighQualityTest, TransparentEdgesBlendWithoutDarkFringes)
