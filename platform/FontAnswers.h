@@ -2,9 +2,10 @@
 // Answers about the installed fonts, remembered from one run of the program to
 // the next: which fallback family draws a text's characters its own font lacks
 // (finding it means Qt matching its whole fallback list, one family at a time:
-// tens of milliseconds for an emoji with many fonts installed), and the size a
-// glyph fits its box at (each size tried is a font loaded). Remembered answers
-// let the first frame skip that work. The file belongs to one set of installed
+// tens of milliseconds for an emoji with many fonts installed), the size a
+// glyph fits its box at (each size tried is a font loaded), and glyph icons as
+// drawn (each a font loaded and, for an emoji, a picture decoded). Remembered
+// answers let the first frame skip that work. The file belongs to one set of installed
 // fonts and one Qt version: when either changes it starts empty again.
 #include <QHash>
 #include <QMutex>

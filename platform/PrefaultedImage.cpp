@@ -1,7 +1,12 @@
 #include "platform/PrefaultedImage.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <limits>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -46,6 +51,26 @@ QImage PrefaultedImage(QSize size, QImage::Format format)
     // Anonymous memory comes zeroed.
     return QImage(static_cast<uchar *>(address), size.width(), size.height(), bytesPerLine, format, Unmap,
                   new TMapping{.address = address, .length = length});
+}
+
+void PrefaultBackingStore(QWidget &window)
+{
+    // Elsewhere (Wayland) the buffer only exists inside a paint.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QBackingStore *store = window.backingStore();
+    if (store == nullptr)
+        return;
+    if (store->size() != window.size())
+        store->resize(window.size()); // the first paint then finds it at its size
+    const auto *image = dynamic_cast<const QImage *>(store->paintDevice());
+    if (image == nullptr || image->sizeInBytes() <= 0)
+        return;
+    const auto start = reinterpret_cast<uintptr_t>(image->constBits());
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = start & ~(page - 1);
+    // A kernel without MADV_POPULATE_WRITE (before 5.14) refuses; the paint faults as before.
+    ::madvise(reinterpret_cast<void *>(first), start + uintptr_t(image->sizeInBytes()) - first, MADV_POPULATE_WRITE);
 }
 
 } // namespace plat

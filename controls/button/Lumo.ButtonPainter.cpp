@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "controls/button/Lumo.Button.h"
+#include "controls/button/Lumo.GlyphImages.h"
 #include "lib/Lumo.Graphics.h"
 #include "platform/Delphi.h"
 #include "platform/Exceptions.h"
@@ -32,95 +33,6 @@ int RoundChecked(double v)
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<int>::max())
         throw plat::Exception(QStringLiteral("Invalid floating point operation"));
     return static_cast<int>(plat::Round(v));
-}
-
-// A glyph icon drawn once: colour emoji are bitmap glyphs that the text engine
-// decodes and scales on every draw, far too slow for a fade's repaints. The
-// image carries a margin so overhanging glyph parts are kept. A glyph whose
-// pixels follow the text colour is kept as a coverage mask and tinted per draw;
-// a colour emoji ignores the text colour and is kept as drawn.
-struct GlyphImage {
-    int size = 0; // extent and margin in logical pixels; the image at the paint's ratio
-    QSize extent;
-    int margin = 0;
-    QImage image;
-    bool tinted = false;
-};
-
-QImage DrawGlyph(const QString &glyph, plat::TFont font, const GlyphImage &box, plat::TColor color, qreal ratio)
-{
-    QImage image =
-        plat::MakeScaledBitmap(box.extent.width() + 2 * box.margin, box.extent.height() + 2 * box.margin, ratio);
-    plat::TCanvas canvas(image);
-    font.Color = color;
-    canvas.Font = font;
-    canvas.Brush.Style = plat::TBrushStyle::bsClear;
-    canvas.TextOut(box.margin, box.margin, glyph);
-    return image;
-}
-
-// Whether every pixel is white at some coverage (premultiplied: all four channels equal).
-bool OnlyWhite(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int alpha = qAlpha(row[x]);
-            if (qRed(row[x]) != alpha || qGreen(row[x]) != alpha || qBlue(row[x]) != alpha)
-                return false;
-        }
-    }
-    return true;
-}
-
-GlyphImage MakeGlyphImage(const QString &glyph, plat::TFont font, int boxWidth, int boxHeight, qreal ratio)
-{
-    GlyphImage entry;
-    QImage scratch = plat::MakeBitmap(1, 1);
-    {
-        plat::TCanvas screen(scratch); // its font is the default font
-        entry.size = FitFontToBox(screen, glyph, boxWidth, boxHeight);
-    }
-    font.SetSize(entry.size);
-    {
-        plat::TCanvas measure(scratch);
-        measure.Font = font;
-        entry.extent = measure.TextExtent(glyph);
-    }
-    entry.margin = entry.extent.height() / 2 + 1;
-    entry.image = DrawGlyph(glyph, font, entry, plat::clWhite, ratio);
-    // A colour glyph shows colours of its own when drawn in white; only an all-white
-    // one may follow the text colour, which drawing it in red tells. (A colour
-    // emoji is a bitmap decoded on every draw: one draw less.)
-    entry.tinted = OnlyWhite(entry.image) && DrawGlyph(glyph, font, entry, plat::clRed, ratio) != entry.image;
-    return entry;
-}
-
-GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
-{
-    static QCache<QString, GlyphImage> cache(64);
-    const QString key =
-        QStringLiteral("%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(ratio);
-    if (const GlyphImage *hit = cache.object(key))
-        return *hit;
-    auto *entry = new GlyphImage(MakeGlyphImage(glyph, font, boxWidth, boxHeight, ratio));
-    const GlyphImage result = *entry;
-    cache.insert(key, entry);
-    return result;
-}
-
-// The glyph image in the text colour.
-QImage GlyphInColor(const GlyphImage &glyph, plat::TColor color)
-{
-    if (!glyph.tinted)
-        return glyph.image;
-    QImage image(glyph.image.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(glyph.image.devicePixelRatio());
-    image.fill(plat::ToQColor(color));
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, glyph.image);
-    return image;
 }
 
 // The pixels the nested corner outlines cover for one size and corner amount, in
