@@ -12,6 +12,7 @@
 #include "app/Startup.h"
 #include "app/about/About_u.h"
 #include "platform/Fonts.h"
+#include "platform/PrefaultedImage.h"
 #include "viewer/SignalCloser.h"
 
 namespace {
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
         plat::Guard([&window] { window.close(); });
     });
     window.show();
+    plat::PrefaultBackingStore(window);
     const int result = QApplication::exec();
     AboutF = nullptr;
     Form1 = nullptr;

@@ -37,6 +37,7 @@
 #include "bench/viewer/MedianReporter.h"
 #include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
+#include "platform/PrefaultedImage.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -122,6 +123,7 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     if (!then)
         watch.emplace(&window);
     window.show();
+    plat::PrefaultBackingStore(window);
     if (then)
         QTimer::singleShot(0, [&] { then(window); });
     const int result = QApplication::exec();
