@@ -446,6 +446,10 @@ int main(int argc, char **argv)
                     *program, *first, *label, *program / *label, *first / *label);
     if (paired)
         std::printf("start to first frame, glimmora / one-label window started in pairs: median ratio %.2f\n", *paired);
+    const auto idle = reporter.Counter("BM_IdleCpu", "cpu_percent_of_a_core");
+    const auto idleFloor = reporter.Counter("BM_IdleCpu/label-ticking-every-10ms", "cpu_percent_of_a_core");
+    if (idle && idleFloor)
+        std::printf("idle CPU: glimmora %.2f %% of a core, a label ticking every 10 ms %.2f %%\n", *idle, *idleFloor);
     benchmark::Shutdown();
     return 0;
 }
