@@ -7,6 +7,7 @@
 // program sets itself up. Run under X for the real figures (xvfb-run -a
 // viewer_process_bench); without a display the children draw offscreen.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -333,6 +334,20 @@ long long CpuTicks(pid_t pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+// The CPU time all threads of a process have run, in nanoseconds, as the scheduler
+// keeps it (exact, where /proc/<pid>/stat shows whole clock ticks).
+long long RunNs(pid_t pid)
+{
+    long long total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').first().toLongLong();
+    }
+    return total;
+}
+
 void IdleCpu(benchmark::State &state, const std::vector<std::string> &arguments)
 {
     for (auto _ : state) {
@@ -342,10 +357,12 @@ void IdleCpu(benchmark::State &state, const std::vector<std::string> &arguments)
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up work settles
-        // The kernel counts CPU time in 10 ms ticks, sampled: a window that wakes for
-        // microseconds at a time is charged a tick now and then, so one 10 s reading
-        // swings by a few ticks. The median of three is reported.
+        // /proc/<pid>/stat counts CPU time in 10 ms ticks: over 10 s a reading moves in
+        // steps of 0.1 % of a core and swings by a few. The median of three is reported,
+        // and beside it the scheduler's exact figure over the same 30 s.
         std::vector<double> percents;
+        const long long runBefore = RunNs(child.Pid());
+        const int64_t start = MonotonicNs();
         for (int window = 0; window < 3; ++window) {
             const long long before = CpuTicks(child.Pid());
             const int64_t from = MonotonicNs();
@@ -355,6 +372,7 @@ void IdleCpu(benchmark::State &state, const std::vector<std::string> &arguments)
             percents.push_back(100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds);
         }
         state.counters["cpu_percent_of_a_core"] = Median(percents);
+        state.counters["exact_percent"] = 100.0 * double(RunNs(child.Pid()) - runBefore) / double(MonotonicNs() - start);
     }
 }
 
@@ -447,9 +465,13 @@ int main(int argc, char **argv)
     if (paired)
         std::printf("start to first frame, glimmora / one-label window started in pairs: median ratio %.2f\n", *paired);
     const auto idle = reporter.Counter("BM_IdleCpu", "cpu_percent_of_a_core");
-    const auto idleFloor = reporter.Counter("BM_IdleCpu/label-ticking-every-10ms", "cpu_percent_of_a_core");
-    if (idle && idleFloor)
-        std::printf("idle CPU: glimmora %.2f %% of a core, a label ticking every 10 ms %.2f %%\n", *idle, *idleFloor);
+    const auto idleExact = reporter.Counter("BM_IdleCpu", "exact_percent");
+    const auto floor = reporter.Counter("BM_IdleCpu/label-ticking-every-10ms", "cpu_percent_of_a_core");
+    const auto floorExact = reporter.Counter("BM_IdleCpu/label-ticking-every-10ms", "exact_percent");
+    if (idle && idleExact && floor && floorExact)
+        std::printf("idle CPU, %% of a core (from /proc/<pid>/stat; exact): glimmora %.2f; %.3f, a label ticking "
+                    "every 10 ms %.2f; %.3f\n",
+                    *idle, *idleExact, *floor, *floorExact);
     benchmark::Shutdown();
     return 0;
 }
