@@ -6,8 +6,11 @@
 
 #include <future>
 
+#include "app/FirstFrame.h"
+#include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
 #include "platform/Fonts.h"
+#include "platform/PrefaultedImage.h"
 #include "platform/SystemInfo.h"
 
 namespace glim {
@@ -39,12 +42,19 @@ void PrepareApplication()
     plat::SetUpFontsAtStart();
 }
 
-void FollowDesktopAccent()
+void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about)
 {
     if (sessionBusConnected.valid())
         sessionBusConnected.get();
     // Accent buttons take the desktop's accent once the portal answers.
     plat::WatchDesktopAccent();
+    AfterFirstFrame(&window, [&about] {
+        SetApplicationIcon();
+        about = std::make_unique<TAboutF>();
+        AboutF = about.get();
+    });
+    window.show();
+    plat::PrefaultBackingStore(window);
 }
 
 void SetApplicationIcon()

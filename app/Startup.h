@@ -1,6 +1,10 @@
 #pragma once
 // What the program sets up around its main window, shared by the entry and the
 // start-up benchmark so the benchmark starts the program as it is.
+#include <memory>
+
+class QWidget;
+class TAboutF;
 
 namespace glim {
 
@@ -12,9 +16,11 @@ void SetIdentity();
 // session bus starts connecting.
 void PrepareApplication();
 
-// After the main window is built, before it is shown: asks for the desktop's
-// accent colour and follows its changes.
-void FollowDesktopAccent();
+// Shows the built main window: the desktop's accent colour followed, the window
+// shown with its buffer mapped ahead, and in the pass after its first frame what
+// that frame does not need: the window icon and the About window (hidden until
+// asked for; kept in about, AboutF points at it).
+void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about);
 
 // The icon of the program's windows, shown ones included: the icon theme's (the
 // installed icon) or the built-in logo. Looking it up in the theme loads every

@@ -7,12 +7,10 @@
 
 #include <memory>
 
-#include "app/FirstFrame.h"
 #include "app/GlimUI.h"
 #include "app/Startup.h"
 #include "app/about/About_u.h"
 #include "platform/Fonts.h"
-#include "platform/PrefaultedImage.h"
 #include "viewer/SignalCloser.h"
 
 namespace {
@@ -52,23 +50,14 @@ int main(int argc, char **argv)
     glim::PrepareApplication();
 
     TForm1 window;
-    glim::FollowDesktopAccent();
     Form1 = &window;
-    // The window icon and the About window (hidden until asked for) are not needed
-    // for the first frame: they are made in the pass after it.
     std::unique_ptr<TAboutF> about;
-    glim::AfterFirstFrame(&window, [&about] {
-        glim::SetApplicationIcon();
-        about = std::make_unique<TAboutF>();
-        AboutF = about.get();
-    });
     glim::TSignalCloser signalCloser(&window);
     // The session is ending: close (and so save) like a user close.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {
         plat::Guard([&window] { window.close(); });
     });
-    window.show();
-    plat::PrefaultBackingStore(window);
+    glim::ShowMainWindow(window, about);
     const int result = QApplication::exec();
     AboutF = nullptr;
     Form1 = nullptr;

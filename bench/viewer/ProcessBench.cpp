@@ -30,7 +30,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/FirstFrame.h"
 #include "app/GlimUI.h"
 #include "app/Startup.h"
 #include "app/about/About_u.h"
@@ -38,7 +37,6 @@
 #include "bench/viewer/MedianReporter.h"
 #include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
-#include "platform/PrefaultedImage.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -112,19 +110,15 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     QApplication app(argc, argv);
     glim::PrepareApplication();
     TForm1 window(settings);
-    glim::FollowDesktopAccent();
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
-    glim::AfterFirstFrame(&window, [&about] {
-        glim::SetApplicationIcon();
-        about = std::make_unique<TAboutF>();
-        AboutF = about.get();
-    });
+    glim::ShowMainWindow(window, about);
+    // Watched from here (before the first paint, which comes in the event loop), its
+    // filter runs before the one of the work after the first frame: the frame is
+    // reported before that work runs, as the screen shows it.
     std::optional<TFirstFrame> watch;
     if (!then)
         watch.emplace(&window);
-    window.show();
-    plat::PrefaultBackingStore(window);
     if (then)
         QTimer::singleShot(0, [&] { then(window); });
     const int result = QApplication::exec();
