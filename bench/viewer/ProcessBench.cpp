@@ -1,6 +1,7 @@
 // The viewer as a process: start to the first painted frame of the main window
 // beside a minimal Qt window (one label) in the same run, the CPU an idle window
-// uses over 10 s (from /proc/<pid>/stat) beside a label that ticks as often, and
+// uses over 10 s (from /proc/<pid>/stat) beside a label that ticks as often and a
+// process that only wakes as often, and
 // the peak resident memory after a 3840 x 2160 picture is shown.
 //
 // The children are this program itself in a child mode, set up as the glimmora
@@ -22,7 +23,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -91,6 +94,15 @@ int RunTickingLabel(int argc, char **argv)
     std::printf("ready\n");
     std::fflush(stdout);
     return QApplication::exec();
+}
+
+// The cost of waking every 10 ms alone, without any event loop.
+int RunWakeOnly()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        ::poll(nullptr, 0, 10);
 }
 
 int RunLabel(int argc, char **argv)
@@ -162,6 +174,8 @@ int RunChild(int argc, char **argv)
         return RunLabel(argc, argv);
     if (mode == "--child-idle-label")
         return RunTickingLabel(argc, argv);
+    if (mode == "--child-idle-wake")
+        return RunWakeOnly();
     if (argc < 4)
         return 2;
     const TViewerSettings settings{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
@@ -342,31 +356,59 @@ long long RunNs(pid_t pid)
     return total;
 }
 
-void IdleCpu(benchmark::State &state, const std::vector<std::string> &arguments)
+// One idle process under watch: its CPU over the same windows of time as the others.
+// Its counters are named with the name in front (the window's with none).
+struct TIdleWatch {
+    TIdleWatch(std::string name, const std::vector<std::string> &arguments)
+        : name(std::move(name)), child(std::make_unique<TChild>(arguments))
+    {
+    }
+    std::string name;
+    std::unique_ptr<TChild> child;
+    std::vector<double> percents; // per 10 s window, from /proc/<pid>/stat
+    long long runBefore = 0;      // exact run time when the watch began, ns
+    long long ticksBefore = 0;
+};
+
+// The window, a one-label window ticking as often, and a process that does nothing
+// but wake every 10 ms, watched side by side: the machine's idle cost drifts by more
+// than the differences between them from one minute to the next.
+void BM_IdleCpu(benchmark::State &state)
 {
     for (auto _ : state) {
-        TChild child(arguments);
-        if (child.ReadLine().rfind("ready", 0) != 0) {
-            state.SkipWithError("the window did not start");
+        std::vector<TIdleWatch> watches;
+        watches.emplace_back("", WindowArguments("--child-idle"));
+        watches.emplace_back("label_", std::vector<std::string>{"--child-idle-label"});
+        watches.emplace_back("wake_", std::vector<std::string>{"--child-idle-wake"});
+        if (!std::all_of(watches.begin(), watches.end(),
+                         [](TIdleWatch &watch) { return watch.child->ReadLine().rfind("ready", 0) == 0; })) {
+            state.SkipWithError("an idle child did not start");
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up work settles
         // /proc/<pid>/stat counts CPU time in 10 ms ticks: over 10 s a reading moves in
-        // steps of 0.1 % of a core and swings by a few. The median of three is reported,
-        // and beside it the scheduler's exact figure over the same 30 s.
-        std::vector<double> percents;
-        const long long runBefore = RunNs(child.Pid());
+        // steps of 0.1 % of a core and swings by a few. The median of the windows is
+        // reported, and beside it the scheduler's exact figure over the whole time.
         const int64_t start = MonotonicNs();
-        for (int window = 0; window < 3; ++window) {
-            const long long before = CpuTicks(child.Pid());
+        for (TIdleWatch &watch : watches)
+            watch.runBefore = RunNs(watch.child->Pid());
+        for (int window = 0; window < 6; ++window) {
+            for (TIdleWatch &watch : watches)
+                watch.ticksBefore = CpuTicks(watch.child->Pid());
             const int64_t from = MonotonicNs();
             std::this_thread::sleep_for(std::chrono::seconds(10));
-            const long long after = CpuTicks(child.Pid());
             const double seconds = double(MonotonicNs() - from) / 1e9;
-            percents.push_back(100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / seconds);
+            for (TIdleWatch &watch : watches) {
+                const double ticks = double(CpuTicks(watch.child->Pid()) - watch.ticksBefore);
+                watch.percents.push_back(100.0 * ticks / double(sysconf(_SC_CLK_TCK)) / seconds);
+            }
         }
-        state.counters["cpu_percent_of_a_core"] = Median(percents);
-        state.counters["exact_percent"] = 100.0 * double(RunNs(child.Pid()) - runBefore) / double(MonotonicNs() - start);
+        const double elapsed = double(MonotonicNs() - start);
+        for (TIdleWatch &watch : watches) {
+            state.counters[watch.name + "cpu_percent_of_a_core"] = Median(watch.percents);
+            state.counters[watch.name + "exact_percent"] =
+                100.0 * double(RunNs(watch.child->Pid()) - watch.runBefore) / elapsed;
+        }
     }
 }
 
@@ -431,13 +473,7 @@ int main(int argc, char **argv)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-by-label-in-pairs", StartRatioInPairs)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(45);
-    benchmark::RegisterBenchmark("BM_IdleCpu",
-                                 [](benchmark::State &state) { IdleCpu(state, WindowArguments("--child-idle")); })
-        ->Iterations(1)->Unit(benchmark::kSecond);
-    // The floor: what any Qt window that wakes every 10 ms costs on this machine.
-    benchmark::RegisterBenchmark("BM_IdleCpu/label-ticking-every-10ms",
-                                 [](benchmark::State &state) { IdleCpu(state, {"--child-idle-label"}); })
-        ->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
         ->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -460,12 +496,13 @@ int main(int argc, char **argv)
         std::printf("start to first frame, glimmora / one-label window started in pairs: median ratio %.2f\n", *paired);
     const auto idle = reporter.Counter("BM_IdleCpu", "cpu_percent_of_a_core");
     const auto idleExact = reporter.Counter("BM_IdleCpu", "exact_percent");
-    const auto floor = reporter.Counter("BM_IdleCpu/label-ticking-every-10ms", "cpu_percent_of_a_core");
-    const auto floorExact = reporter.Counter("BM_IdleCpu/label-ticking-every-10ms", "exact_percent");
-    if (idle && idleExact && floor && floorExact)
-        std::printf("idle CPU, %% of a core (from /proc/<pid>/stat; exact): glimmora %.2f; %.3f, a label ticking "
-                    "every 10 ms %.2f; %.3f\n",
-                    *idle, *idleExact, *floor, *floorExact);
+    const auto labelExact = reporter.Counter("BM_IdleCpu", "label_exact_percent");
+    const auto wakeExact = reporter.Counter("BM_IdleCpu", "wake_exact_percent");
+    if (idle && idleExact && labelExact && wakeExact)
+        std::printf("idle CPU, %% of a core, side by side over 60 s: glimmora %.2f (median of 10 s readings of "
+                    "/proc/<pid>/stat), exact %.3f; exact, a label ticking every 10 ms %.3f, a process only waking "
+                    "every 10 ms %.3f\n",
+                    *idle, *idleExact, *labelExact, *wakeExact);
     benchmark::Shutdown();
     return 0;
 }
