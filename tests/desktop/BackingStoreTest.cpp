@@ -59,10 +59,16 @@ TEST(BackingStoreTest, TheBufferIsInMemoryBeforeTheFirstPaintAndThePaintReachesT
     EXPECT_EQ(ResidentShare(window), 1.0);
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50); // the first paint's flush reaches the server
-    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    // The first paint's flush reaches the server within a few event-loop passes.
+    QColor centre;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+            centre = shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+            return centre == QColor(Qt::red);
+        },
+        10000);
+    EXPECT_TRUE(painted) << "the centre of the window on the screen is " << centre.name().toStdString();
 }
 
 // Without it, the buffer only comes at the first paint: what the test above
