@@ -5,6 +5,7 @@
 
 #include "app/GlimUI.h"
 #include "viewer/ImageLoader.h"
+#include "viewer/WindowHelpers.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr QChar kEnter(13);
 void TForm1::FavBTClick()
 {
     CheckMultiView();
-    const int found = IndexOfText(favlist, currentid);
+    const int found = glim::IndexOfText(favlist, currentid);
     if (found != -1)
         delete favlist->takeItem(found);
     else if (!currentid.isEmpty())
@@ -25,7 +26,7 @@ void TForm1::FavBTClick()
 
 void TForm1::BackClick()
 {
-    const int a = IndexOfText(itemhistory, currentid);
+    const int a = glim::IndexOfText(itemhistory, currentid);
     if (a <= 0) {
         Back->setEnabled(false);
         return;
@@ -37,7 +38,7 @@ void TForm1::BackClick()
 void TForm1::NextClick()
 {
     Back->setEnabled(true);
-    const int a = IndexOfText(itemhistory, currentid);
+    const int a = glim::IndexOfText(itemhistory, currentid);
     if (a < itemhistory->count() - 1) {
         itemhistory->SetItemIndex(a + 1);
         itemhistoryDblClick(itemhistory);
@@ -122,7 +123,7 @@ void TForm1::MenuItem4Click()
     if (chosen.isEmpty())
         return;
     const std::optional<QString> extension = glim::SavedPictureSuffix(address);
-    if (extension && DownloadPicture(address, chosen + *extension))
+    if (extension && glim::DownloadPicture(this, FHTTP, address, chosen + *extension))
         TextOutputCanv(QStringLiteral("Image saved!"), QStringLiteral("The image was sucessfuly saved!"));
     else
         TextOutputCanv(QStringLiteral("Error"), QStringLiteral("Could not save"));

@@ -2,6 +2,7 @@
 // background task and the completion step on the user-interface thread.
 #include "app/GlimUI.h"
 #include "viewer/ImageService.h"
+#include "viewer/WindowHelpers.h"
 
 void TForm1::GenerateNew()
 {
@@ -81,22 +82,10 @@ void TForm1::ShowInfoPanelState(const TInfoPanelState &state)
 
 void TForm1::ShowLoadFailure(const glim::TLoadResult &result)
 {
-    switch (result.Outcome) {
-    case glim::TLoadOutcome::Gone:
-        exx->show();
-        TipIn->setText(QStringLiteral("File does not exist or is no longer avalabile."));
-        break;
-    case glim::TLoadOutcome::Missing:
-        exx->show();
-        TipIn->setText(QStringLiteral("File not avalabile on server."));
-        break;
-    case glim::TLoadOutcome::Invalid:
-        err->show();
-        TipIn->setText(QStringLiteral("Image is of invalid format"));
-        break;
-    case glim::TLoadOutcome::Shown:
-        break;
-    }
+    if (result.Outcome == glim::TLoadOutcome::Shown)
+        return;
+    (result.Outcome == glim::TLoadOutcome::Invalid ? err : exx)->show();
+    TipIn->setText(glim::LoadFailureText(result.Outcome));
 }
 
 void TForm1::CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result)

@@ -1,6 +1,7 @@
 // The image service client of the main window: random codes and the page fetch.
 #include "app/GlimUI.h"
 #include "viewer/ImageService.h"
+#include "viewer/WindowHelpers.h"
 #include "platform/BlockingCall.h"
 #include "platform/ModalResult.h"
 
@@ -15,7 +16,7 @@ QString TForm1::RandomID()
     QString code;
     do
         code = DrawCode ? DrawCode() : glim::DrawRandomCode();
-    while (SkipSeen->isChecked() && IndexOfText(itemhistory, code) != -1);
+    while (SkipSeen->isChecked() && glim::IndexOfText(itemhistory, code) != -1);
     return code;
 }
 

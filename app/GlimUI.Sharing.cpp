@@ -5,32 +5,14 @@
 
 #include "app/GlimUI.h"
 #include "viewer/ImageLoader.h"
+#include "viewer/WindowHelpers.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
-#include "platform/BlockingCall.h"
 #include "platform/Paths.h"
-
-namespace {
-
-// A filter of the form "description|pattern|description|pattern" as Qt's file
-// dialog takes it: "description (pattern);;...".
-QString DialogFilter(const QString &pairs)
-{
-    const QStringList parts = pairs.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString pattern = parts[i + 1];
-        const bool named = parts[i].contains(QStringLiteral("(%1)").arg(pattern));
-        filters.append(named ? parts[i] : QStringLiteral("%1 (%2)").arg(parts[i], pattern));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
-} // namespace
 
 void TForm1::InstallDesktopHooks()
 {
     AskSaveFileName = [this](const QString &filter) {
-        return QFileDialog::getSaveFileName(this, QString(), QString(), DialogFilter(filter), nullptr,
+        return QFileDialog::getSaveFileName(this, QString(), QString(), glim::DialogFilter(filter), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
     OpenUrl = [](const QUrl &address) { QDesktopServices::openUrl(address); };
@@ -46,21 +28,6 @@ void TForm1::CheckMultiView()
     plat::Abort();
 }
 
-// Downloads into target while the window waits, repainting but taking no input
-// (replaced on success; a failed download leaves no partial file and the old file
-// untouched). A close cancels it.
-bool TForm1::DownloadPicture(const QString &address, const QString &target)
-{
-    const std::shared_ptr<plat::THttpClient> http = FHTTP; // the close releases FHTTP
-    if (!http)
-        return false;
-    bool saved = false;
-    plat::WaitForBlockingCall(this, [&](const std::atomic<bool> &cancel) {
-        saved = http->DownloadToFile(address, target, &cancel, int64_t(glim::kDecodeLimitMB) << 20);
-    });
-    return saved;
-}
-
 void TForm1::BtSaveClick()
 {
     CheckMultiView();
@@ -71,7 +38,7 @@ void TForm1::BtSaveClick()
     // cannot leave the Downloads folder.
     const bool nameable = !currentid.contains(u'/') && extension.has_value();
     const QString target = plat::DownloadsFolder() + QStringLiteral("/img-") + currentid + extension.value_or(QString());
-    if (nameable && DownloadPicture(address, target))
+    if (nameable && glim::DownloadPicture(this, FHTTP, address, target))
         TextOutputCanv(QStringLiteral("Saved!"), QStringLiteral("The file was saved to your downloads folder!"));
     else
         TextOutputCanv(QStringLiteral("A problem occured!"),

@@ -1,10 +1,10 @@
 #include "app/GlimUI.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QUrl>
 
 #include "viewer/Symbols.h"
+#include "viewer/WindowHelpers.h"
 #include "app/about/About_u.h"
 #include "lib/Lumo.Graphics.h"
 #include "lib/Lumo.SysUtils.h"
@@ -20,13 +20,6 @@ QString localfolder;
 bool slideshow = false;
 int32_t movecount = 0;
 std::array<QString, 7> multiids;
-
-namespace {
-
-// Extensions of the temporary pictures deleted at close, in this order.
-const char *const kTemporaryExtensions[] = {"png", "jpg", "jpeg", "gif", "bmp"};
-
-} // namespace
 
 TViewerSettings TViewerSettings::FromBuild()
 {
@@ -106,16 +99,8 @@ void TForm1::RestoreSettings()
     GenNewOnError->setChecked(glim::MarkerExists(localfolder + "gennewonerror.dat"));
     SkipSeen->setChecked(glim::MarkerExists(localfolder + "skipseen.dat"));
     MultiView->setChecked(glim::MarkerExists(localfolder + "multiview.dat"));
-    const auto load = [](const QString &fileName, QListWidget *list, glim::TTextEncoding &encoding) {
-        if (!glim::FileExists(fileName))
-            return;
-        const glim::TTextList read = glim::ReadTextList(fileName);
-        list->clear();
-        list->addItems(read.Lines);
-        encoding = read.Encoding;
-    };
-    load(localfolder + "history.dat", itemhistory, HistoryEncoding);
-    load(localfolder + "favlist.dat", favlist, FavoritesEncoding);
+    glim::LoadListFile(localfolder + "history.dat", itemhistory, HistoryEncoding);
+    glim::LoadListFile(localfolder + "favlist.dat", favlist, FavoritesEncoding);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -134,7 +119,7 @@ void TForm1::FormCloseQuery(bool &CanClose)
     // A fetch or download that holds the window ends quietly once the close is done.
     plat::CancelBlockingCalls();
     StopLoading();
-    DeleteTemporaryPictures();
+    glim::DeleteTemporaryPictures(tempstore);
     SaveSettings();
     FHTTP.reset();
 }
@@ -152,14 +137,6 @@ void TForm1::StopLoading()
     Stat->hide();
 }
 
-void TForm1::DeleteTemporaryPictures()
-{
-    if (tempstore.isEmpty())
-        return;
-    for (const char *extension : kTemporaryExtensions)
-        QFile::remove(tempstore + QLatin1String(extension)); // failures do not stop the close
-}
-
 // Raises EInOutError on the first failure; the window then stays open.
 void TForm1::SaveSettings()
 {
@@ -169,24 +146,8 @@ void TForm1::SaveSettings()
     glim::WriteMarker(localfolder + "gennewonerror.dat", GenNewOnError->isChecked());
     glim::WriteMarker(localfolder + "skipseen.dat", SkipSeen->isChecked());
     glim::WriteMarker(localfolder + "multiview.dat", MultiView->isChecked());
-    glim::WriteTextList(localfolder + "history.dat", ListEntries(itemhistory), HistoryEncoding);
-    glim::WriteTextList(localfolder + "favlist.dat", ListEntries(favlist), FavoritesEncoding);
-}
-
-int TForm1::IndexOfText(const QListWidget *list, const QString &text)
-{
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().compare(text, Qt::CaseInsensitive) == 0)
-            return row;
-    return -1;
-}
-
-QStringList TForm1::ListEntries(const QListWidget *list) const
-{
-    QStringList entries;
-    for (int row = 0; row < list->count(); ++row)
-        entries.append(list->item(row)->text());
-    return entries;
+    glim::WriteTextList(localfolder + "history.dat", glim::ListEntries(itemhistory), HistoryEncoding);
+    glim::WriteTextList(localfolder + "favlist.dat", glim::ListEntries(favlist), FavoritesEncoding);
 }
 
 void TForm1::BtHistoryClick()
@@ -267,11 +228,11 @@ void TForm1::ChangeAppTheme(bool themd)
 
 void TForm1::CheckIfFavorite()
 {
-    const plat::TColor star = IndexOfText(favlist, currentid) != -1 ? 0x00FFFF : 0xFFFFFF;
+    const plat::TColor star = glim::IndexOfText(favlist, currentid) != -1 ? 0x00FFFF : 0xFFFFFF;
     FavBT->TextColors()->SetLeave(star);
     FavBT->TextColors()->SetEnter(star);
     FavBT->Invalidate();
-    Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
+    Back->setEnabled(glim::IndexOfText(itemhistory, currentid) > 0);
 }
 
 // Runs a hundred times a second, so it only asks and moves what may have changed.

@@ -154,10 +154,6 @@ public:
     // Hands a picture address to the desktop's default handler. Tests replace it.
     std::function<void(const QUrl &address)> OpenUrl;
 
-    // Position of text in a list box, letter case ignored; -1 when absent.
-    static int IndexOfText(const QListWidget *list, const QString &text);
-    QStringList ListEntries(const QListWidget *list) const;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -195,10 +191,8 @@ private:
     };
     TInfoPanelState InfoPanelState() const;
     void ShowInfoPanelState(const TInfoPanelState &state);
-    void DeleteTemporaryPictures();
     int AskAfterFailedFetches();
     void CopyPageLink(const QString &code) const;
-    bool DownloadPicture(const QString &address, const QString &target);
     void ShowLoadingPanel();
     void FillMultiView();
     glim::TLoadResult DownloadCellPicture(const QString &address);

@@ -85,8 +85,8 @@ TEST_F(EarlyStorageTest, ListsWrittenByOneEditionAreReadByTheOtherByteForByte)
         RunCurrentEdition([&](::TForm1 &current) {
             current.itemhistory->addItem("ddd444");
             current.favlist->addItem("eee555");
-            currentHistory = current.ListEntries(current.itemhistory);
-            currentFavorites = current.ListEntries(current.favlist);
+            currentHistory = glim::ListEntries(current.itemhistory);
+            currentFavorites = glim::ListEntries(current.favlist);
         });
         const QByteArray historyByCurrent = FileBytes("history.dat");
         const QByteArray favoritesByCurrent = FileBytes("favlist.dat");
@@ -107,8 +107,8 @@ TEST_F(EarlyStorageTest, ListsWrittenByOneEditionAreReadByTheOtherByteForByte)
         const QByteArray historyByEarly = FileBytes("history.dat");
         const QByteArray favoritesByEarly = FileBytes("favlist.dat");
         RunCurrentEdition([&](::TForm1 &current) {
-            EXPECT_EQ(current.ListEntries(current.itemhistory), earlyHistory);
-            EXPECT_EQ(current.ListEntries(current.favlist), earlyFavorites);
+            EXPECT_EQ(glim::ListEntries(current.itemhistory), earlyHistory);
+            EXPECT_EQ(glim::ListEntries(current.favlist), earlyFavorites);
         });
         EXPECT_EQ(FileBytes("history.dat"), historyByEarly);
         EXPECT_EQ(FileBytes("favlist.dat"), favoritesByEarly);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/GlimUI.h"
+#include "viewer/WindowHelpers.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ServiceTest.h"
@@ -88,7 +89,7 @@ protected:
         return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !form->Loader().Busy(); }, timeoutMs);
     }
 
-    QStringList History() const { return form->ListEntries(form->itemhistory); }
+    QStringList History() const { return glim::ListEntries(form->itemhistory); }
     const QImage *Shown() const
     {
         const auto *item = form->ImgColect.At(1);

@@ -103,7 +103,7 @@ TEST_F(HistoryTest, TheStarTogglesTheCodeOnShowAndColoursItself)
 
     currentid = "abc123";
     QTest::mouseClick(w.FavBT, Qt::LeftButton);
-    EXPECT_EQ(w.ListEntries(w.favlist), QStringList{"abc123"});
+    EXPECT_EQ(glim::ListEntries(w.favlist), QStringList{"abc123"});
     EXPECT_TRUE(starIs(0x00FFFF));
     currentid = "ABC123"; // the search ignores letter case
     Handle([&] { w.FavBTClick(); });
@@ -177,7 +177,7 @@ TEST_F(HistoryTest, DeleteKeyAndMenusActOnTheSelectedEntryOnly)
     w.MenuItem2->trigger();
     QTest::keyClick(w.itemhistory, Qt::Key_Delete);
     EXPECT_EQ(History(), (QStringList{"aaaaaa", "bbbbbb", "cccccc"}));
-    EXPECT_EQ(w.ListEntries(w.favlist), (QStringList{"dddddd", "eeeeee"}));
+    EXPECT_EQ(glim::ListEntries(w.favlist), (QStringList{"dddddd", "eeeeee"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
 
     w.itemhistory->SetItemIndex(1);
@@ -190,7 +190,7 @@ TEST_F(HistoryTest, DeleteKeyAndMenusActOnTheSelectedEntryOnly)
     w.MenuItem2->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), service->BaseUrl() + "dddddd");
     QTest::keyClick(w.favlist, Qt::Key_Delete);
-    EXPECT_EQ(w.ListEntries(w.favlist), QStringList{"eeeeee"});
+    EXPECT_EQ(glim::ListEntries(w.favlist), QStringList{"eeeeee"});
     w.favlist->SetItemIndex(0);
     w.MenuItem1->trigger();
     EXPECT_EQ(w.favlist->count(), 0);

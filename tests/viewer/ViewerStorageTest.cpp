@@ -44,7 +44,7 @@ TEST_F(ViewerStorage, StartRestoresMarkersAndListsAndCloseDeletesTurnedOffMarker
     EXPECT_FALSE(w.MultiView->isChecked());
     EXPECT_TRUE(dark);
     EXPECT_EQ(History(), (QStringList{"aaaaaa", "bbbbbb", "cccccc"}));
-    EXPECT_EQ(w.ListEntries(w.favlist), QStringList{"bbbbbb"});
+    EXPECT_EQ(glim::ListEntries(w.favlist), QStringList{"bbbbbb"});
     w.SkipSeen->setChecked(false);
     Handle([&] { w.BtThemeClick(); });
     ASSERT_TRUE(w.close());
@@ -84,7 +84,7 @@ TEST_F(ViewerStorage, ListsKeepTheirEncodingAndMark)
         SCOPED_TRACE(c.name);
         WriteFile("favlist.dat", c.read);
         TForm1 &w = Open();
-        EXPECT_EQ(w.ListEntries(w.favlist), (QStringList{"abc123", "xyz789"}));
+        EXPECT_EQ(glim::ListEntries(w.favlist), (QStringList{"abc123", "xyz789"}));
         ASSERT_TRUE(w.close());
         EXPECT_EQ(FileBytes("favlist.dat"), c.written);
         form.reset();
