@@ -1,8 +1,8 @@
 // The viewer as a process: start to the first painted frame of the main window
 // beside a minimal Qt window (one label) in the same run, the CPU an idle window
 // uses over 10 s (from /proc/<pid>/stat) beside a label that ticks as often and a
-// process that only wakes as often, and
-// the peak resident memory after a 3840 x 2160 picture is shown.
+// process that only wakes as often, and the peak resident memory after a
+// 3840 x 2160 picture is shown.
 //
 // The children are this program itself in a child mode, set up as the glimmora
 // program sets itself up. Run under X for the real figures (xvfb-run -a
