@@ -101,7 +101,7 @@ std::optional<QImage> PictureOf(const QByteArray &compressed, int width, int hei
 
 QString GlyphImageKey(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(ratio);
+    return QStringLiteral("glyph-image|%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(ratio);
 }
 
 GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
@@ -111,13 +111,12 @@ GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxW
     if (const GlyphImage *hit = cache.object(key))
         return *hit;
     plat::TFontAnswers &known = plat::TFontAnswers::Shared();
-    const QString knownKey = QStringLiteral("glyph-image|") + key;
     std::optional<GlyphImage> entry;
-    if (const std::optional<QString> text = known.Find(knownKey))
+    if (const std::optional<QString> text = known.Find(key))
         entry = GlyphImageFromText(*text);
     if (!entry) {
         entry = MakeGlyphImage(glyph, font, boxWidth, boxHeight, ratio);
-        known.Remember(knownKey, GlyphImageToText(*entry));
+        known.Remember(key, GlyphImageToText(*entry));
     }
     cache.insert(key, new GlyphImage(*entry));
     return *entry;

@@ -90,8 +90,7 @@ TEST(GlyphImages, ADrawnIconIsRememberedAsDrawn)
     const QString glyph = QStringLiteral("A");
     const GlyphImage drawn = RenderedGlyph(glyph, font, 21, 17, 1);
     ASSERT_FALSE(drawn.image.isNull());
-    const std::optional<QString> remembered =
-        plat::TFontAnswers::Shared().Find(QStringLiteral("glyph-image|") + GlyphImageKey(glyph, font, 21, 17, 1));
+    const std::optional<QString> remembered = plat::TFontAnswers::Shared().Find(GlyphImageKey(glyph, font, 21, 17, 1));
     ASSERT_TRUE(remembered.has_value());
     const std::optional<GlyphImage> back = GlyphImageFromText(*remembered);
     ASSERT_TRUE(back.has_value());
@@ -103,12 +102,10 @@ TEST(GlyphImages, ARememberedIconIsUsedInsteadOfDrawingTheGlyph)
     plat::TFont font;
     const QString glyph = QStringLiteral("B");
     const GlyphImage planted = Sample(1);
-    plat::TFontAnswers::Shared().Remember(QStringLiteral("glyph-image|") + GlyphImageKey(glyph, font, 23, 19, 1),
-                                          GlyphImageToText(planted));
+    plat::TFontAnswers::Shared().Remember(GlyphImageKey(glyph, font, 23, 19, 1), GlyphImageToText(planted));
     ExpectSame(RenderedGlyph(glyph, font, 23, 19, 1), planted);
     // A damaged answer is drawn anew instead.
-    plat::TFontAnswers::Shared().Remember(QStringLiteral("glyph-image|") + GlyphImageKey(glyph, font, 24, 19, 1),
-                                          QStringLiteral("g1 damaged"));
+    plat::TFontAnswers::Shared().Remember(GlyphImageKey(glyph, font, 24, 19, 1), QStringLiteral("g1 damaged"));
     const GlyphImage drawn = RenderedGlyph(glyph, font, 24, 19, 1);
     EXPECT_FALSE(drawn.image.isNull());
     EXPECT_NE(drawn.image.size(), planted.image.size());
