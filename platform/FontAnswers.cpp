@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/FileReplace.h"
 
 namespace plat {
 
@@ -72,14 +73,12 @@ void TFontAnswers::Save()
     if (path_.isEmpty() || !changed_)
         return;
     QDir().mkpath(QFileInfo(path_).path());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return; // a cache: nothing is lost without it
-    file.write(fingerprint.toUtf8() + '\n');
+    QByteArray bytes = fingerprint.toUtf8() + '\n';
     for (auto it = answers_.cbegin(); it != answers_.cend(); ++it)
         if (Storable(it.key()) && Storable(it.value()))
-            file.write((it.key() + QLatin1Char('\t') + it.value() + QLatin1Char('\n')).toUtf8());
-    if (file.commit())
+            bytes += (it.key() + QLatin1Char('\t') + it.value() + QLatin1Char('\n')).toUtf8();
+    // A cache: when it cannot be written nothing is lost, and it is tried again next time.
+    if (ReplaceFile(path_, bytes).Replaced())
         changed_ = false;
 }
 

@@ -1,12 +1,9 @@
 #include "platform/HttpClient.h"
 
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <functional>
 
 namespace plat {
@@ -76,32 +73,6 @@ public:
 private:
     curl_slist *list_ = nullptr;
 };
-
-// Both write the body under a temporary name beside the file and give it the file's
-// name once whole. QSaveFile flushes it to disk first.
-bool WriteFlushed(const QString &fileName, const std::function<bool(QIODevice &)> &write)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!write(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-bool WriteCache(const QString &fileName, const std::function<bool(QIODevice &)> &write)
-{
-    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
-    if (!file.open() || !write(file) || !file.flush())
-        return false; // the temporary file goes with file
-    // rename(2) replaces an existing file in one step (QFile::rename would refuse).
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
-}
 
 } // namespace
 
@@ -248,7 +219,7 @@ bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, co
         const Outcome outcome = Transfer(url, sink, limits_.DownloadTimeoutSeconds, cancel);
         return outcome.Code == CURLE_OK && outcome.Status < 400 && (cancel == nullptr || !cancel->load());
     };
-    return durability == TDurability::Flushed ? WriteFlushed(fileName, transfer) : WriteCache(fileName, transfer);
+    return ReplaceFile(fileName, transfer, durability).Replaced();
 }
 
 } // namespace plat

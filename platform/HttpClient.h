@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/FileReplace.h"
 
 namespace plat {
 
@@ -77,14 +78,15 @@ public:
     // Downloads an http/https address into fileName: the body is written under a
     // temporary name beside it and renamed on success, so a failed, refused
     // (status 400 or more), oversized (more than maxBytes; 0: the client's
-    // MaxDownloadBytes) or cancelled download leaves no file and an existing file of
-    // that name untouched. cancel (optional) aborts the transfer when set. tap
+    // MaxDownloadBytes) or cancelled download, and one the disk cannot take (full,
+    // read-only, a name that cannot be replaced), leaves no file and an existing file
+    // of that name untouched: the result is then false. cancel (optional) aborts the transfer when set. tap
     // (optional) sees every piece of the body as it is written, so a caller can work
     // on the bytes while the rest still arrives. A file the user keeps is flushed to
     // disk before it takes the name; a cache file the program can fetch again is not
     // (the flush costs more than the transfer of a picture over a fast line).
     using BodyTap = std::function<void(const char *data, size_t size)>;
-    enum class TDurability { Flushed, Cache };
+    using TDurability = plat::TDurability;
     bool DownloadToFile(const QString &url, const QString &fileName, const std::atomic<bool> *cancel = nullptr,
                         int64_t maxBytes = 0, const BodyTap &tap = BodyTap(),
                         TDurability durability = TDurability::Flushed);

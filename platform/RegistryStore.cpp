@@ -170,6 +170,9 @@ std::unique_ptr<RegistryStore> RegistryStore::Open(const QString &path, bool for
     if (rc != SQLITE_OK) {
         if (IsPermissionProblem(rc))
             return nullptr;
+        if ((rc & 0xFF) == SQLITE_FULL) // a new store on a full disk is not damaged
+            throw ERegistryException(
+                QStringLiteral("The registry store \"%1\" cannot be written: %2").arg(path, ErrorText(db, rc)));
         RaiseDamaged(path, ErrorText(db, rc));
     }
     return store;

@@ -128,8 +128,10 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
         if (extension.isEmpty() || tempstore.isEmpty())
             return Without(TLoadOutcome::Missing);
         record.nam = tempstore + extension;
-        if (QFileInfo::exists(record.nam))
-            QFile::remove(record.nam);
+        // A file of an earlier load that cannot be deleted (a read-only disk) must not
+        // pass for this load's picture.
+        if (QFileInfo::exists(record.nam) && !QFile::remove(record.nam))
+            return Without(TLoadOutcome::Invalid);
         // What counts is the file left behind. A file too big to decode is not kept.
         // The decoder sees the bytes as they arrive, so the picture is mostly
         // decoded when the transfer ends; the outcome is decided then, as before.

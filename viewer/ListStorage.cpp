@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
 
 #include "platform/Exceptions.h"
+#include "platform/FileReplace.h"
 
 namespace glim {
 
@@ -145,9 +145,9 @@ namespace {
 
 void ReplaceFile(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw plat::EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    const plat::TReplaceOutcome outcome = plat::ReplaceFile(fileName, bytes);
+    if (!outcome.Replaced())
+        throw plat::EInOutError(outcome.Error);
 }
 
 } // namespace

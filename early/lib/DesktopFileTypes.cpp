@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
+#include "platform/FileReplace.h"
 #include "platform/Paths.h"
 
 namespace early {
@@ -46,8 +46,7 @@ QString EntryValue(QString text)
 bool WriteWhole(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return plat::ReplaceFile(path, data).Replaced();
 }
 
 QByteArray MimePackage(const DesktopFileType &type)
@@ -214,8 +213,10 @@ void RegisterDesktopFileType(const DesktopFileType &type, const QString &dataFol
 {
     if (!IsDesktopSafeExtension(type.Extension))
         return;
-    WriteWhole(PackagePath(dataFolder, type.Extension), MimePackage(type));
-    WriteWhole(EntryPath(dataFolder, type.Extension), DesktopEntry(type));
+    // The default only ever names an entry that was written whole.
+    if (!WriteWhole(PackagePath(dataFolder, type.Extension), MimePackage(type)) ||
+        !WriteWhole(EntryPath(dataFolder, type.Extension), DesktopEntry(type)))
+        return;
     SetDefault(dataFolder, DesktopMimeType(type.Extension), DesktopEntryName(type.Extension));
     RefreshCaches(dataFolder);
 }
