@@ -27,6 +27,13 @@ QString SystemError()
     return qt_error_string(errno);
 }
 
+// Drops the unfinished file; the old one was never touched.
+TReplaceOutcome Abandon(QSaveFile &file, const QString &reason)
+{
+    file.cancelWriting();
+    return Failure(file.fileName(), reason);
+}
+
 // QSaveFile::commit() alone is not trusted: when the last buffered write fails at
 // the closing flush (a full disk) it still links the short file in under the name
 // and returns true. So every byte is pushed out and synced, and checked, before the
@@ -36,21 +43,12 @@ TReplaceOutcome ReplaceFlushed(const QString &fileName, const TContentWriter &wr
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return Failure(fileName, file.errorString());
-    if (!write(file) || file.error() != QFileDevice::NoError) {
-        const QString reason = WriteFailure(file);
-        file.cancelWriting();
-        return Failure(fileName, reason);
-    }
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Failure(fileName, reason);
-    }
-    if (::fsync(file.handle()) != 0) {
-        const QString reason = SystemError();
-        file.cancelWriting();
-        return Failure(fileName, reason);
-    }
+    if (!write(file) || file.error() != QFileDevice::NoError)
+        return Abandon(file, WriteFailure(file));
+    if (!file.flush())
+        return Abandon(file, file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return Abandon(file, SystemError());
     if (!file.commit() || file.error() != QFileDevice::NoError)
         return Failure(fileName, file.errorString());
     return {};

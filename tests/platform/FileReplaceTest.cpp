@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST_F(FileReplaceOnSmallDisk, AFullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy)
         // Short enough to sit in the write buffer until the file is closed.
         {"full, a short list", "new123\r\n", false, "No space left on device"},
         {"full, a long download", QByteArray(100000, 'x'), false, "No space left on device"},
-        {"read-only", "new123\r\n", true, "Read-only file system"},
+        // Qt refuses a file on a read-only disk before the system does.
+        {"read-only", "new123\r\n", true, "Read-only file system|is not writable"},
     };
     const QString target = Path("disk/history.dat");
     for (const auto &c : cases) {
@@ -155,7 +157,7 @@ TEST_F(FileReplaceOnSmallDisk, AFullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy)
             const plat::TReplaceOutcome outcome = plat::ReplaceFile(target, c.bytes, d.durability);
             EXPECT_FALSE(outcome.Replaced());
             EXPECT_TRUE(outcome.Error.contains(target)) << outcome.Error.toStdString();
-            EXPECT_TRUE(outcome.Error.contains(c.reason)) << outcome.Error.toStdString();
+            EXPECT_TRUE(outcome.Error.contains(QRegularExpression(c.reason))) << outcome.Error.toStdString();
             EXPECT_EQ(Read(target), kOld);
             EXPECT_EQ(Entries(Path("disk")), before) << "no temporary file is left behind";
         }

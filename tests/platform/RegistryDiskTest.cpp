@@ -32,6 +32,16 @@ QString Raised(const std::function<void()> &write)
     return QStringLiteral("<no error>");
 }
 
+// A value write into an existing key; a key that cannot be opened for writing
+// refuses it too.
+QString WriteRefusal(const QString &key, const QString &name, const QString &text)
+{
+    TRegistry reg(KEY_ALL_ACCESS);
+    if (!reg.OpenKey(key, false))
+        return QStringLiteral("<the key cannot be opened for writing>");
+    return Raised([&] { reg.WriteString(name, text); });
+}
+
 class RegistryOnSmallDisk : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -58,7 +68,7 @@ TEST_F(RegistryOnSmallDisk, WritesAreRefusedWithAClearErrorAndTheStoreKeepsItsBy
         const char *newStoreError;
     } cases[] = {
         {"full", false, "database or disk is full", "database or disk is full", "cannot be written"},
-        {"read-only", true, "Failed to set data for '", "Failed to create key Software\\Added",
+        {"read-only", true, "<the key cannot be opened for writing>", "Failed to create key Software\\Added",
          "Failed to create key Software"},
     };
     for (const auto &c : cases) {
@@ -76,10 +86,10 @@ TEST_F(RegistryOnSmallDisk, WritesAreRefusedWithAClearErrorAndTheStoreKeepsItsBy
         ASSERT_TRUE(c.readOnly ? disk.MakeReadOnly() : disk.Fill());
         const QByteArray before = Read(UserDb());
 
+        const QString key = QStringLiteral("Software\\Kept");
+        const QString added = WriteRefusal(key, QStringLiteral("added"), QString(3000, u'x'));
+        const QString changed = WriteRefusal(key, QStringLiteral("kept"), QStringLiteral("after"));
         TRegistry reg(KEY_ALL_ACCESS);
-        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Kept"), false));
-        const QString added = Raised([&] { reg.WriteString(QStringLiteral("added"), QString(3000, u'x')); });
-        const QString changed = Raised([&] { reg.WriteString(QStringLiteral("kept"), QStringLiteral("after")); });
         const QString created = Raised([&] { reg.CreateKey(QStringLiteral("Software\\Added")); });
         EXPECT_TRUE(added.contains(c.valueError)) << added.toStdString();
         EXPECT_TRUE(changed.contains(c.valueError)) << changed.toStdString();

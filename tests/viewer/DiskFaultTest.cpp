@@ -2,6 +2,7 @@
 // were and the window open, a save that cannot be written says so and keeps an
 // earlier copy, and a picture that cannot be stored ends as a failed load.
 #include <QDir>
+#include <QRegularExpression>
 
 #include "platform/Paths.h"
 
@@ -49,7 +50,10 @@ protected:
     }
 
     QString Downloads() const { return home.path() + "/Downloads"; }
-    QString Notice() const { return form->Notif->isHidden() ? "<hidden>" : form->ai_1->text() + "|" + form->ai_2->text(); }
+    QString Notice() const
+    {
+        return form->Notif->isHidden() ? "<hidden>" : form->ai_1->text() + "|" + form->ai_2->text();
+    }
 
     // Makes the mounted disk full or read-only.
     void Break(bool readOnly)
@@ -73,7 +77,11 @@ const struct {
     const char *name;
     bool readOnly;
     const char *reason;
-} kBrokenDisks[] = {{"full", false, "No space left on device"}, {"read-only", true, "Read-only file system"}};
+} kBrokenDisks[] = {
+    {"full", false, "No space left on device"},
+    // Qt refuses a file on a read-only disk before the system does.
+    {"read-only", true, "Read-only file system|is not writable"},
+};
 
 TEST_F(DiskFaults, ClosingWithListsThatCannotBeWrittenKeepsThemOnDiskAndTheWindowOpen)
 {
@@ -90,7 +98,7 @@ TEST_F(DiskFaults, ClosingWithListsThatCannotBeWrittenKeepsThemOnDiskAndTheWindo
 
         EXPECT_FALSE(w.close()) << "the window stays open";
         ASSERT_EQ(reports.size(), 1);
-        EXPECT_TRUE(reports[0].contains(d.reason)) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(QRegularExpression(d.reason))) << reports[0].toStdString();
         EXPECT_EQ(FileBytes("history.dat"), kHistory);
         EXPECT_EQ(FileBytes("favlist.dat"), kFavorites);
         EXPECT_EQ(FilesWithBytes(Folder()), before) << "nothing changed, nothing left beside the lists";
