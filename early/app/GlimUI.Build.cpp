@@ -13,9 +13,7 @@ namespace {
 constexpr int kDesignWidth = 862;
 constexpr int kDesignHeight = 438;
 constexpr int kPanelWidth = 220;
-// Design width of the picture area's inner panel, for the strip anchored to its right.
-constexpr int kInnerDesignWidth = 818;
-constexpr int kNotifLeft = 525;
+constexpr int kNotifLeft = 525; // at the design size, in the picture area's inner panel
 constexpr int kNotifWidth = 257;
 
 enum class Anchor { BottomLeft, BottomRight };
@@ -315,11 +313,21 @@ void TForm1::LayOutWindow()
     hold->setGeometry(20, 20, width() - 40, height() - 120);
 }
 
+// The inner panel's width at the design size: the picture area's design width less
+// its frame and the margins around the inner panel.
+int TForm1::InnerDesignWidth() const
+{
+    const int frame = hold->width() - hold->contentsRect().width();
+    const QMargins margins = hold->layout()->contentsMargins();
+    return kDesignWidth - 40 - frame - margins.left() - margins.right();
+}
+
+// The strip keeps its distance from the inner panel's right edge.
 void TForm1::LayOutPictureArea()
 {
     const QRect area = iholdaa->rect();
     imgd->setGeometry(area);
-    Notif->move(area.width() - (kInnerDesignWidth - kNotifLeft), 46);
+    Notif->move(area.width() - (InnerDesignWidth() - kNotifLeft), 46);
 }
 
 // The window is at least 750 x 400 outside. Its frame is known only once the

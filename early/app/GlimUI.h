@@ -156,6 +156,7 @@ private:
     void ApplyButtonDesign();
     void LayOutWindow();
     void LayOutPictureArea();
+    int InnerDesignWidth() const;
     void CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result);
     void ShowLoadFailure(const glim::TLoadResult &result);
     void RestoreSettings();

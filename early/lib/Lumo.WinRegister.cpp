@@ -27,6 +27,9 @@ const QDate kDayZero(1899, 12, 30);
 
 QString ParentPath(const QString &path) { return path.left(path.size() - WinReg::GetLastItem(path).size()); }
 
+// A path of separators only (or none) names the root key itself.
+bool IsRootPath(const QString &path) { return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty(); }
+
 // One accessor for one operation, in the view regmode chooses.
 struct Accessor {
     TRegistry reg;
@@ -93,12 +96,39 @@ std::optional<double> ReadDouble(TRegistry &reg, const QString &name)
     return reg.ReadFloat(name);
 }
 
+// Whether a stored day count names a moment of the years 1 to 9999, the years a
+// date-time holds. NaN and the infinities compare false.
+bool IsDateTimeDays(double days)
+{
+    static const double first = double(kDayZero.daysTo(QDate(1, 1, 1)));
+    static const double last = double(kDayZero.daysTo(QDate(9999, 12, 31)));
+    return days > first - 1 && days < last + 1;
+}
+
+// The fallback is the local date and time of the call, as a stored date-time is
+// local: written back, it names the same moment.
 QDateTime ReadDateTime(const QString &name, const QString &key, HKEY hive, bool emessage)
 {
-    const QDateTime now = plat::Now(); // taken before anything else: the fallback
-    const auto days = ReadValue<double>(key, hive, emessage, false, std::nan(""),
-                                        [&](TRegistry &reg) { return ReadDouble(reg, name); });
-    return std::isnan(days) ? now : DaysToDateTime(days);
+    const QDateTime now = plat::Now().toLocalTime(); // taken before anything else
+    return ReadValue<QDateTime>(key, hive, emessage, false, now, [&](TRegistry &reg) -> std::optional<QDateTime> {
+        const std::optional<double> days = ReadDouble(reg, name);
+        if (!days || !IsDateTimeDays(*days))
+            return std::nullopt;
+        return DaysToDateTime(*days);
+    });
+}
+
+const char *const kCurrencyError = "Error. The value does not fit a currency.";
+
+// The amount x 10000 as a signed 64-bit integer; nothing for NaN, an infinity or
+// an amount beyond that range.
+std::optional<int64_t> CurrencyUnits(double amount)
+{
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    const double scaled = std::nearbyint(amount * 10000.0);
+    if (!(scaled >= -kLimit && scaled < kLimit))
+        return std::nullopt;
+    return int64_t(scaled);
 }
 
 // Opens (creating) the key with write rights and writes one value.
@@ -170,7 +200,9 @@ bool WinReg::KeyExists(const QString &KeyLocation, HKEY hiveid, bool emessage)
 {
     Accessor access(hiveid, plat::KEY_READ);
     try {
-        if (OpenForReading(access.reg, ParentPath(KeyLocation), true))
+        // The root always opens, so a key right under it is a plain yes or no.
+        const QString parent = ParentPath(KeyLocation);
+        if (IsRootPath(parent) || OpenForReading(access.reg, parent, true))
             return access.reg.KeyExists(GetLastItem(KeyLocation));
     } catch (const plat::ERegistryException &) {
     }
@@ -287,10 +319,15 @@ void WinReg::WriteFloatValue(const QString &ItemName, const QString &KeyLocation
     Write(KeyLocation, hiveid, [&](TRegistry &reg) { reg.WriteFloat(ItemName, Value); });
 }
 
-void WinReg::WriteCurrency(const QString &ItemName, const QString &KeyLocation, double Value, HKEY hiveid, bool)
+void WinReg::WriteCurrency(const QString &ItemName, const QString &KeyLocation, double Value, HKEY hiveid,
+                           bool emessage)
 {
-    const int64_t scaled = plat::Round(Value * 10000.0);
-    const int64_t little = qToLittleEndian(scaled);
+    const std::optional<int64_t> units = CurrencyUnits(Value);
+    if (!units) {
+        Say(emessage, kCurrencyError);
+        throw plat::EConvertError(QString::fromLatin1(kCurrencyError));
+    }
+    const int64_t little = qToLittleEndian(*units);
     const QByteArray bytes(reinterpret_cast<const char *>(&little), sizeof little);
     Write(KeyLocation, hiveid, [&](TRegistry &reg) { reg.WriteBinaryData(ItemName, bytes); });
 }

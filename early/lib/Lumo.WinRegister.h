@@ -44,8 +44,9 @@ public:
     static bool GetValueExists(const QString &ItemName, const QString &KeyLocation, plat::HKEY hiveid, bool emessage);
     static void DeleteSubItem(const QString &ItemName, const QString &KeyLocation, plat::HKEY hiveid, bool emessage);
 
-    // Reads: the fallback (empty, 0, false, 0.0, or the date and time of the call)
-    // when the key or the value cannot be read as its type.
+    // Reads: the fallback (empty, 0, false, 0.0, or the local date and time of the
+    // call) when the key or the value cannot be read as its type. A stored date-time
+    // that is NaN, infinite or outside the years 1 to 9999 cannot be read.
     static QString GetStringValue(const QString &StringName, const QString &KeyLocation, plat::HKEY hiveid, bool emessage);
     static int32_t GetIntValue(const QString &IntName, const QString &KeyLocation, plat::HKEY hiveid, bool emessage);
     static bool GetBooleanValue(const QString &ItemName, const QString &KeyLocation, plat::HKEY hiveid, bool emessage);
@@ -61,7 +62,9 @@ public:
     static void WriteIntValue(const QString &ItemName, const QString &KeyLocation, int32_t Value, plat::HKEY hiveid, bool emessage);
     static void WriteBooleanValue(const QString &ItemName, const QString &KeyLocation, bool Value, plat::HKEY hiveid, bool emessage);
     static void WriteFloatValue(const QString &ItemName, const QString &KeyLocation, double Value, plat::HKEY hiveid, bool emessage);
-    // The amount with four decimals, stored as amount x 10000 in 64 bits.
+    // The amount with four decimals, stored as amount x 10000 in 64 bits. NaN, an
+    // infinity or an amount beyond that range stores nothing and raises
+    // plat::EConvertError, after saying so when emessage is true.
     static void WriteCurrency(const QString &ItemName, const QString &KeyLocation, double Value, plat::HKEY hiveid, bool emessage);
     static void WriteDateTimeValue(const QString &ItemName, const QString &KeyLocation, const QDateTime &TimeDateValue, plat::HKEY hiveid, bool emessage);
     static void WriteDate(const QString &ItemName, const QString &KeyLocation, const QDate &Value, plat::HKEY hiveid, bool emessage);

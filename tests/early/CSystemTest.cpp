@@ -115,7 +115,8 @@ TEST(ScriptTextTest, SuperAndSubscript)
     EXPECT_EQ(CSystem::SuperStr(QStringLiteral("a b.c,é")), U({0x1D43, 0x200A, 0x1D47, 0x1D9C}));
     EXPECT_EQ(CSystem::SubStr(QStringLiteral("1/2 q")), U({0x2081, 0x2044, 0x2082, 0x200A, 'q'}));
     EXPECT_EQ(CSystem::SuperStr(QString()), QString());
-    EXPECT_EQ(CSystem::SuperStr(QStringLiteral("V")), CSystem::SuperStr(QStringLiteral("V")));
+    for (int call = 0; call < 2; ++call) // the same text on every call
+        EXPECT_EQ(CSystem::SuperStr(QStringLiteral("V")), U({0x2C7D})) << call;
     EXPECT_EQ(CSystem::SuperStr(QStringLiteral("VqZ")), U({0x2C7D, 'q', 'Z'}));
 }
 
@@ -128,10 +129,18 @@ TEST(ScriptTextTest, TablesHoldOneCharacterPerInput)
     EXPECT_EQ(early::subspr[67], QStringLiteral("Z"));
 }
 
-TEST(CSystemStyleTest, IsInIDEOnlyUnderMountainMist)
+// Only a style named "Mountain_Mist" means the development environment, and the
+// program carries none of that name.
+TEST(CSystemStyleTest, IsInIDEIsFalseUnderEveryCarriedStyle)
 {
-    ASSERT_EQ(plat::TStyleManager::ActiveStyleName(), QStringLiteral("Windows"));
+    ASSERT_EQ(plat::TStyleManager::ActiveStyleName(), plat::TStyleManager::kWindows);
+    for (const QString &style : plat::TStyleManager::StyleNames()) {
+        ASSERT_TRUE(plat::TStyleManager::TrySetStyle(style));
+        EXPECT_FALSE(CSystem::IsInIDE()) << style.toStdString();
+    }
+    EXPECT_FALSE(plat::TStyleManager::TrySetStyle(QStringLiteral("Mountain_Mist")));
     EXPECT_FALSE(CSystem::IsInIDE());
+    plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows);
 }
 
 // The machine registry in a temporary store: writable, then refused.

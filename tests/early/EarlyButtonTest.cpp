@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "early/controls/button/Lumo.Button.h"
-#include "lib/Lumo.ColorUtils.h"
 #include "platform/Canvas.h"
 
 using namespace early;
@@ -92,7 +91,7 @@ TEST_F(EarlyButtonTest, FaceOfEachState)
         EXPECT_EQ(At(image, 108, 38), color);
     }
     button->SetEnabled(false);
-    EXPECT_EQ(At(button->PaintToImage(), 5, 5), CButton::ClrGray(kDown));
+    EXPECT_EQ(At(button->PaintToImage(), 5, 5), plat::TColor(0x090909)); // (4 + 8 + 16) div 3
 }
 
 TEST_F(EarlyButtonTest, OnlyTheFaceFadesTheCaptionChangesAtOnce)
@@ -111,7 +110,8 @@ TEST_F(EarlyButtonTest, OnlyTheFaceFadesTheCaptionChangesAtOnce)
     EXPECT_GT(CountColor(image, 0xFF0000), 20);
     EXPECT_EQ(CountColor(image, 0x0000FF), 0);
     button->Animations()->SetTimeProg(10);
-    EXPECT_EQ(At(button->PaintToImage(), 2, 2), Blend(kEnter, kLeave, 100));
+    // A = 100: each channel moves 255/256 of the way, so it stops one short of enter.
+    EXPECT_EQ(At(button->PaintToImage(), 2, 2), plat::TColor(0x5F3F2F));
 }
 
 TEST_F(EarlyButtonTest, GlyphIsWrittenInFrontOfTheCaption)
@@ -219,16 +219,18 @@ TEST_F(EarlyButtonTest, FlatFaceIsThePenShiftedAndTheCaptionTakesTheFaceColour)
     button->SetText(QStringLiteral("MMMM"));
     button->Font().Bold = true;
     button->SetFlatButton(true);
-    const std::pair<CButtonState, int> cases[] = {{mbsLeave, -3}, {mbsEnter, -5}, {mbsDown, -15}};
-    for (const auto &[state, shift] : cases) {
+    // The form colour 0x00C000 shifted by -3, -5 and -15 (red and blue stay at 0).
+    const std::pair<CButtonState, plat::TColor> cases[] = {
+        {mbsLeave, 0x00BD00}, {mbsEnter, 0x00BB00}, {mbsDown, 0x00B100}};
+    for (const auto &[state, face] : cases) {
         button->SetState(state);
         const QImage image = button->PaintToImage();
-        EXPECT_EQ(At(image, 2, 2), lumo::ColorShift(kFormColor, shift));
+        EXPECT_EQ(At(image, 2, 2), face);
         EXPECT_GT(CountColor(image, button->Colors()->ForState(state)), 10); // the caption
         EXPECT_EQ(CountColor(image, 0x0000FF), 0);
     }
     button->SetEnabled(false);
-    EXPECT_EQ(At(button->PaintToImage(), 2, 2), CButton::ClrGray(lumo::ColorShift(kFormColor, -15)));
+    EXPECT_EQ(At(button->PaintToImage(), 2, 2), plat::TColor(0x3B3B3B)); // (0 + 0xB1 + 0) div 3
 }
 
 TEST_F(EarlyButtonTest, GlobalApplyColorLeavesTheAlternativeColoursAlone)
@@ -259,7 +261,9 @@ TEST_F(EarlyButtonTest, PresetColourIsAlwaysApplied)
     EXPECT_EQ(button->Colors()->Down(), plat::TColor(0x0000D7));
     EXPECT_EQ(button->RoundAmount(), 25);
     EXPECT_EQ(button->Preset()->Kind(), cbprCustom);
-    EXPECT_EQ(CButtonPresets::ChangeColorSat(0x0000FF, 40), lumo::ColorShift(0x0000FF, 40));
+    // One amount added to every channel, each kept to 0..255.
+    EXPECT_EQ(CButtonPresets::ChangeColorSat(0x0000FF, 40), plat::TColor(0x2828FF));
+    EXPECT_EQ(CButtonPresets::ChangeColorSat(0x102030, -0x18), plat::TColor(0x000818));
 }
 
 TEST_F(EarlyButtonTest, PressShrinksByOnePixelPerStepBelowAThousandPixels)

@@ -19,7 +19,7 @@ namespace {
 
 // What the dialog looked like while it ran.
 struct Seen {
-    QSize client;
+    QSize client, outer; // without and with the frame
     QRect prompt, footer;
     bool footerShown = false;
     plat::TColor footerColor = 0, promptColor = 0;
@@ -39,6 +39,7 @@ Seen Look(QWidget *modal)
     Seen seen;
     EXPECT_NE(qobject_cast<CMsDialogForm *>(modal), nullptr);
     seen.client = modal->size();
+    seen.outer = modal->frameGeometry().size();
     const auto *prompt = modal->findChild<QLabel *>(QStringLiteral("Prompt"));
     const auto *footer = modal->findChild<QLabel *>(QStringLiteral("Footer"));
     seen.prompt = prompt->geometry();
@@ -52,6 +53,14 @@ Seen Look(QWidget *modal)
     std::sort(seen.buttons.begin(), seen.buttons.end(),
               [](const Seen::Button &a, const Seen::Button &b) { return a.geometry.x() > b.geometry.x(); });
     return seen;
+}
+
+// Until the dialog is on the screen with its frame, where the platform gives it one
+// (a window manager may frame a shown window a little later).
+void WaitForTheFrame(QWidget *modal)
+{
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));
+    QTest::qWaitFor([modal] { return modal->frameGeometry().size() != modal->size(); }, 2000);
 }
 
 int DefaultCharWidth()
@@ -69,6 +78,7 @@ protected:
     {
         ModalAnswerer answerer;
         answerer.Then([&](QWidget *modal) {
+            WaitForTheFrame(modal);
             seen = Look(modal);
             for (CButton *b : modal->findChildren<CButton *>())
                 if (b->ModalResult() == press) {
@@ -85,31 +95,40 @@ protected:
     Seen seen;
 };
 
-TEST_F(MsDialogTest, ThreeButtonsKeepTheCharacterWidthFourMakeItFourHundred)
+// The window's own sizes are client sizes; the 400 pixels for four buttons and the
+// 135-pixel minimum height count the frame, and the buttons, footer and prompt
+// width are measured from the outer width. The platform reports a frame here.
+TEST_F(MsDialogTest, ThreeButtonsKeepTheCharacterWidthFourMakeItFourHundredOutside)
 {
     Run({plat::mbYes, plat::mbNo, plat::mbCancel}, plat::mrNo);
     const int X = DefaultCharWidth();
     ASSERT_GT(X, 3);
     EXPECT_EQ(seen.client.width(), plat::MulDiv(260, X, 4));
     Run({plat::mbYes, plat::mbNo, plat::mbOK, plat::mbCancel}, plat::mrNo);
-    EXPECT_EQ(seen.client.width(), 400); // worked out before the window manager adds a frame
+    ASSERT_GT(seen.outer.width(), seen.client.width()) << "a frame to count";
+    EXPECT_EQ(seen.outer.width(), 400);
     ASSERT_EQ(seen.buttons.size(), 4u);
+    EXPECT_EQ(seen.buttons.front().geometry.x(), 400 - 95 - 15);
     EXPECT_EQ(seen.buttons.back().geometry.x(), 400 - 4 * 95 - 15);
+    EXPECT_EQ(seen.footer.width(), 400);
 }
 
-TEST_F(MsDialogTest, HeightsFollowThePromptWithAMinimum)
+TEST_F(MsDialogTest, HeightsFollowThePromptWithAnOuterMinimum)
 {
     Run({plat::mbOK}, plat::mrOk);
-    EXPECT_EQ(seen.client.height(), std::max(seen.prompt.height() + 65, 135));
+    const QSize frame = seen.outer - seen.client;
+    ASSERT_GT(frame.height(), 0) << "a frame to count";
+    ASSERT_LT(seen.prompt.height() + 65, 135 - frame.height()) << "one line stays under the minimum";
+    EXPECT_EQ(seen.outer.height(), 135);
     const int buttonTop = seen.client.height() - 35;
-    const int W = seen.client.width();
+    const int W = seen.outer.width();
     EXPECT_EQ(seen.buttons.front().geometry, QRect(W - 110, buttonTop, 90, 30));
-    EXPECT_EQ(seen.footer, QRect(0, buttonTop - 5, W, seen.client.height() - buttonTop));
+    EXPECT_EQ(seen.footer, QRect(0, buttonTop - 5, W, seen.outer.height() - buttonTop));
 
     const QString longText = QStringLiteral("A long message ").repeated(30);
     Run({plat::mbOK}, plat::mrOk, cbprCustom, plat::clWindow, true, longText);
     EXPECT_GT(seen.prompt.height(), 100);
-    EXPECT_LE(seen.prompt.width(), seen.client.width() - 80);
+    EXPECT_LE(seen.prompt.width(), seen.outer.width() - 80);
     EXPECT_EQ(seen.client.height(), seen.prompt.height() + 65);
     EXPECT_EQ(seen.prompt.topLeft(), QPoint(plat::MulDiv(8, DefaultCharWidth(), 4) + 50, seen.prompt.y()));
 }
@@ -149,11 +168,36 @@ TEST_F(MsDialogTest, OkStandsRightOfRetryAndRetryAnswersFour)
     ASSERT_EQ(seen.buttons.size(), 2u);
     EXPECT_EQ(seen.buttons[0].text, QStringLiteral("Ok"));
     EXPECT_EQ(seen.buttons[0].icon, cicTrueYes);
-    EXPECT_EQ(seen.buttons[0].geometry.x(), seen.client.width() - 95 - 15);
+    EXPECT_EQ(seen.buttons[0].geometry.x(), seen.outer.width() - 95 - 15);
     EXPECT_EQ(seen.buttons[1].text, QStringLiteral("Retry"));
     EXPECT_EQ(seen.buttons[1].icon, cicRetry);
-    EXPECT_EQ(seen.buttons[1].geometry.x(), seen.client.width() - 190 - 15);
+    EXPECT_EQ(seen.buttons[1].geometry.x(), seen.outer.width() - 190 - 15);
     EXPECT_EQ(Run({plat::mbOK, plat::mbRetry}, plat::mrOk), plat::mrOk);
+}
+
+// No button is the cancel button: Escape, on the focused button or on the window,
+// leaves the dialog open for a button to answer.
+TEST_F(MsDialogTest, EscapeDoesNothing)
+{
+    bool openAfterEscape = false;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget *modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+        QWidget *focused = modal->focusWidget();
+        EXPECT_NE(qobject_cast<CButton *>(focused), nullptr) << "a button has the focus";
+        if (focused != nullptr)
+            QTest::keyClick(focused, Qt::Key_Escape);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        openAfterEscape = modal->isVisible();
+        for (CButton *b : modal->findChildren<CButton *>())
+            if (b->ModalResult() == plat::mrRetry)
+                b->Click();
+    });
+    EXPECT_EQ(CMsDialog(QStringLiteral("A issue occured"), QStringLiteral("Hello"), ctInformation,
+                        {plat::mbOK, plat::mbRetry}, cbprCustom, plat::clWindow, true, 0xFFA028, false),
+              plat::mrRetry);
+    EXPECT_EQ(answerer.Seen(), 1);
+    EXPECT_TRUE(openAfterEscape);
 }
 
 TEST_F(MsDialogTest, ClosingWithoutAButtonIsCancel)

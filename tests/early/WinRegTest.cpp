@@ -1,12 +1,13 @@
 #include <QDir>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <variant>
 
 #include "RegistryFixture.h"
 #include "platform/Exceptions.h"
-#include "platform/SystemInfo.h"
 
 using early::WinReg;
 using plat::HKEY_CURRENT_USER;
@@ -116,6 +117,22 @@ std::vector<Mismatch> Mismatches()
         reg.WriteBinaryData(QStringLiteral("v"), QByteArray(4, '\1'));
     };
     const auto emptyText = [v] { WinReg::WriteStringValue(v, kKey, QString(), HKEY_CURRENT_USER, false); };
+    // A stored day count that is no date-time of the years 1 to 9999.
+    const auto days = [](double value) {
+        return [value] {
+            plat::TRegistry reg;
+            reg.OpenKey(kKey, true);
+            reg.WriteBinaryData(QStringLiteral("v"), LeDouble(value));
+        };
+    };
+    // A date read answers the date and time of the call.
+    const auto readsNow = [v](QDateTime (*read)(const QString &, const QString &, plat::HKEY, bool)) {
+        return [v, read](bool m) {
+            const QDateTime before = QDateTime::currentDateTime();
+            const QDateTime result = read(v, kKey, HKEY_CURRENT_USER, m);
+            return before <= result && result <= QDateTime::currentDateTime();
+        };
+    };
     return {
         {"int of text", text, [v](bool m) { return WinReg::GetIntValue(v, kKey, HKEY_CURRENT_USER, m) == 0; }, true},
         {"int of missing", none, [v](bool m) { return WinReg::GetIntValue(v, kKey, HKEY_CURRENT_USER, m) == 0; }, true},
@@ -130,6 +147,12 @@ std::vector<Mismatch> Mismatches()
          [v](bool m) { return WinReg::GetStringValue(v, QStringLiteral("Software\\Nowhere"), HKEY_CURRENT_USER, m).isEmpty(); }, true},
         {"int of missing key", none,
          [v](bool m) { return WinReg::GetIntValue(v, QStringLiteral("Software\\Nowhere"), HKEY_CURRENT_USER, m) == 0; }, true},
+        {"date-time of NaN", days(std::nan("")), readsNow(&WinReg::GetDateTimeValue), true},
+        {"date of infinity", days(INFINITY), readsNow(&WinReg::GetDateValue), true},
+        {"time of minus infinity", days(-INFINITY), readsNow(&WinReg::GetTimeValue), true},
+        {"date-time of 1 January 10000", days(2958466.0), readsNow(&WinReg::GetDateTimeValue), true},
+        {"date-time before 1 January 1", days(-693594.0), readsNow(&WinReg::GetDateTimeValue), true},
+        {"date-time of 1e300 days", days(1e300), readsNow(&WinReg::GetDateTimeValue), true},
     };
 }
 
@@ -153,16 +176,93 @@ TEST_F(WinRegTest, AnyNonZeroDwordIsTrue)
     EXPECT_TRUE(WinReg::GetBooleanValue(QStringLiteral("seven"), kKey, HKEY_CURRENT_USER, true));
 }
 
-TEST_F(WinRegTest, DateReadsFallBackToTheDateAndTimeOfTheCall)
+TEST_F(WinRegTest, TheFirstAndLastDayOfTheDateRangeRead)
 {
-    const QDateTime now(QDate(2025, 7, 14), QTime(13, 37, 5));
-    plat::SetNowSource([now] { return now; });
+    const std::pair<double, QDateTime> cases[] = {
+        {-693593.0, QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {-693593.5, QDateTime(QDate(1, 1, 1), QTime(12, 0))},
+        {2958465.5, QDateTime(QDate(9999, 12, 31), QTime(12, 0))},
+    };
+    for (const auto &[days, when] : cases) {
+        WriteRaw(QStringLiteral("v"), plat::REG_BINARY, LeDouble(days));
+        EXPECT_EQ(WinReg::GetDateTimeValue(QStringLiteral("v"), kKey, HKEY_CURRENT_USER, true), when) << days;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Sets the process's time zone (a POSIX TZ text) for the life of the object.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char *zone) : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (had_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+// The fallback is the local date and time of the call: written back, it names the
+// same moment again, where a universal time read as local would move by the offset.
+TEST_F(WinRegTest, DateReadsFallBackToTheLocalDateAndTimeOfTheCall)
+{
+    const ScopedTimeZone zone("XST-5:45"); // 5 h 45 min east of UTC, no daylight saving
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 5 * 3600 + 45 * 60);
     WinReg::WriteIntValue(QStringLiteral("dword"), kKey, 3, HKEY_CURRENT_USER, false);
-    EXPECT_EQ(WinReg::GetDateValue(QStringLiteral("missing"), kKey, HKEY_CURRENT_USER, false), now); // not midnight
-    EXPECT_EQ(WinReg::GetTimeValue(QStringLiteral("dword"), kKey, HKEY_CURRENT_USER, false), now);
-    EXPECT_EQ(WinReg::GetDateTimeValue(QStringLiteral("x"), QStringLiteral("Software\\Nowhere"), HKEY_CURRENT_USER, true), now);
-    plat::SetNowSource({});
-    EXPECT_EQ(messages, QStringList{kReadError});
+    using Read = QDateTime (*)(const QString &, const QString &, plat::HKEY, bool);
+    const struct {
+        const char *name;
+        Read read;
+        QString value, key;
+    } cases[] = {
+        {"date of a missing value", &WinReg::GetDateValue, "missing", kKey},
+        {"time of a dword", &WinReg::GetTimeValue, "dword", kKey},
+        {"date-time in a missing key", &WinReg::GetDateTimeValue, "x", "Software\\Nowhere"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime before = QDateTime::currentDateTime();
+        const QDateTime fallback = c.read(c.value, c.key, HKEY_CURRENT_USER, true);
+        const QDateTime after = QDateTime::currentDateTime();
+        EXPECT_LE(before, fallback);
+        EXPECT_LE(fallback, after);
+        WinReg::WriteDateTimeValue(QStringLiteral("back"), kKey, fallback, HKEY_CURRENT_USER, false);
+        const QDateTime back = WinReg::GetDateTimeValue(QStringLiteral("back"), kKey, HKEY_CURRENT_USER, true);
+        EXPECT_LE(std::abs(back.msecsTo(fallback)), 1) << back.toString(Qt::ISODateWithMs).toStdString() << " vs "
+                                                       << fallback.toString(Qt::ISODateWithMs).toStdString();
+    }
+    EXPECT_EQ(messages, (QStringList{kReadError, kReadError, kReadError}));
+}
+
+// A currency is the amount x 10000 in 64 bits: what does not fit is not stored.
+TEST_F(WinRegTest, ACurrencyThatDoesNotFitIsAConversionError)
+{
+    WinReg::WriteCurrency(QStringLiteral("big"), kKey, -562949953421312.0, HKEY_CURRENT_USER, false); // -2^49 fits
+    EXPECT_EQ(Raw(QStringLiteral("big")).binary, Le64(-5629499534213120000LL));
+    const std::pair<const char *, double> cases[] = {
+        {"NaN", std::nan("")}, {"infinity", INFINITY}, {"minus infinity", -INFINITY},
+        {"above the range", 922337203685477.6}, {"below the range", -1e15},
+    };
+    for (const auto &[name, amount] : cases) {
+        SCOPED_TRACE(name);
+        for (const bool emessage : {false, true}) {
+            messages.clear();
+            EXPECT_THROW(WinReg::WriteCurrency(QStringLiteral("c"), kKey, amount, HKEY_CURRENT_USER, emessage),
+                         plat::EConvertError);
+            EXPECT_EQ(Raw(QStringLiteral("c")).type, plat::REG_NONE) << "nothing stored";
+            EXPECT_EQ(messages.size(), emessage ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(WinRegTest, GetLastItem)
@@ -192,6 +292,22 @@ TEST_F(WinRegTest, KeyExistsOfAMissingParentIsAReadError)
     messages.clear();
     EXPECT_FALSE(WinReg::KeyExists(QStringLiteral("Software\\None\\B"), HKEY_CURRENT_USER, true));
     EXPECT_TRUE(messages.isEmpty()); // the parent opens: a plain "no"
+}
+
+// The root always opens: a key right under it is there or not, also in a store
+// that was never written.
+TEST_F(WinRegTest, KeyExistsRightUnderTheRootIsAPlainAnswer)
+{
+    for (const plat::HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        EXPECT_FALSE(WinReg::KeyExists(QStringLiteral("Software"), hive, true));
+        EXPECT_FALSE(WinReg::KeyExists(QStringLiteral("\\Software"), hive, true));
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    WinReg::CreateKey(QStringLiteral("Software\\A"), HKEY_CURRENT_USER, false);
+    EXPECT_TRUE(WinReg::KeyExists(QStringLiteral("Software"), HKEY_CURRENT_USER, true));
+    EXPECT_TRUE(WinReg::KeyExists(QStringLiteral("\\Software"), HKEY_CURRENT_USER, true));
+    EXPECT_FALSE(WinReg::KeyExists(QStringLiteral("Other"), HKEY_CURRENT_USER, true));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(WinRegTest, DeleteKeyOfAMissingKeyIsTrueAndLeavesItsParent)

@@ -13,11 +13,35 @@ struct ParseCase {
     QString result;
 };
 
+// A page as the service serves it: meta tags naming the picture before the picture
+// element, whose attributes follow its address.
+QString ServicePage(const QString &address, const QString &attributesAfter)
+{
+    return "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"twitter:card\" content=\"summary_large_image\" />"
+           "<meta name=\"twitter:image:src\" content=\"" + address + "\"/>"
+           "<meta property=\"og:image\" content=\"" + address + "\"/>"
+           "<title>Screenshot | Lightshot</title></head><body><div class=\"image-constrain js-image-wrap\">"
+           "<div class=\"image__container\"><img class=\"no-click screenshot-image\" src=\"" + address + "\"" +
+           attributesAfter + "></div></div></body></html>";
+}
+
 TEST(Parse, CutsTheAddressBetweenTheMarkers)
 {
     const QString L = glim::kPictureStartMarker;
     const QString R = glim::kPictureEndMarker;
+    const QString cross = " crossorigin=\"anonymous\" alt=\"Lightshot screenshot\" id=\"screenshot-image\" image-id=\"a1b2c3\"";
+    const QString plain = " alt=\"Lightshot screenshot\" id=\"screenshot-image\" image-id=\"a1b2c3\"";
+    const QString removed = "//st.prntscr.com/2023/07/24/0635/img/0_173a7b_211be8ff.png";
     const ParseCase cases[] = {
+        {"service page", ServicePage("https://image.prntscr.com/image/Jn9oMz7aS5K2gSCcr0-m9w.png", cross),
+         "https://image.prntscr.com/image/Jn9oMz7aS5K2gSCcr0-m9w.png"},
+        {"service page without crossorigin", ServicePage("https://image.prntscr.com/image/a1b2c3.png", plain),
+         "https://image.prntscr.com/image/a1b2c3.png"},
+        {"picture on i.imgur.com", ServicePage("https://i.imgur.com/AbCdEf1.jpg", cross), "https://i.imgur.com/AbCdEf1.jpg"},
+        {"picture on img001.prntscr.com", ServicePage("https://img001.prntscr.com/file/img001/x1Y2-z3_AbC.jpeg", plain),
+         "https://img001.prntscr.com/file/img001/x1Y2-z3_AbC.jpeg"},
+        {"removed screenshot", ServicePage(removed, cross), removed},
         {"plain page", "<p>" + L + "https://i/a.png\" alt>", "https://i/a.png"},
         {"start marker twice: the first wins", L + "first.png\" x " + L + "second.png\" y", "first.png"},
         {"end marker only before the start", "\" " + L + "https://i/a.png\"", ""},

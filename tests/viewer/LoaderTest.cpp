@@ -73,6 +73,11 @@ TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
         {"https://i/a./../x", ""},
         {"https://i/a.png?x=1", ""},
         {"https://i/a.p\u00e9g", ""},
+        // Addresses of the service's pages.
+        {"https://image.prntscr.com/image/Jn9oMz7aS5K2gSCcr0-m9w.png", "png"},
+        {"https://i.imgur.com/AbCdEf1.jpg", "jpg"},
+        {"https://img001.prntscr.com/file/img001/x1Y2-z3_AbC.jpeg", "jpeg"},
+        {"//st.prntscr.com/2023/07/24/0635/img/0_173a7b_211be8ff.png", "png"}, // a removed screenshot
     };
     for (const auto &[address, extension] : cases)
         EXPECT_EQ(glim::PictureExtension(address), extension) << address.toStdString();
@@ -119,8 +124,13 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     service->RoutePicture("img/cut.png", png.left(png.size() - 20)); // served whole, but the file is cut short
     service->RoutePicture("img/huge.png", HugeClaimPng());
     service->Route("img/slow.png", testsvc::Reply(200, NoisePng(), "image/png").Trickle(8192, 5));
+    service->Route("img/moved.png", testsvc::Reply(302, "Found. Redirecting", "text/plain").RedirectTo((service->BaseUrl() + "img/gone.png").toUtf8()));
+    // A removed screenshot's address has no scheme: nothing is asked for, even where
+    // the file would be found.
+    service->RoutePicture("img/0_173a7b_211be8ff.png", png);
+    const QString removed = QString("//127.0.0.1:%1/img/0_173a7b_211be8ff.png").arg(service->Port());
     struct Case {
-        QString path;
+        QString path; // below the service, or a whole address
         TLoadOutcome outcome;
         QSize size;
         bool alpha = false;
@@ -136,15 +146,19 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
         {"img/text.png", TLoadOutcome::Invalid, {}},
         {"img/cut.png", TLoadOutcome::Invalid, {}},
         {"img/huge.png", TLoadOutcome::Invalid, {}}, // beyond the allocation limit
+        {"img/moved.png", TLoadOutcome::Gone, {}},  // redirected to the service's notice
+        {removed, TLoadOutcome::Missing, {}},
     };
     for (const Case &c : cases) {
-        const glim::TLoadResult result = Run(service->BaseUrl() + c.path);
+        const glim::TLoadResult result = Run(c.path.startsWith("//") ? c.path : service->BaseUrl() + c.path);
         EXPECT_EQ(result.Outcome, c.outcome) << c.path.toStdString();
         EXPECT_EQ(result.Picture.isNull() ? QSize() : result.Picture.size(), c.size) << c.path.toStdString();
         if (!result.Picture.isNull()) {
             EXPECT_EQ(result.Picture.hasAlphaChannel(), c.alpha) << c.path.toStdString(); // opaque stays opaque
         }
     }
+    EXPECT_EQ(service->Hits("img/moved.png"), 1);
+    EXPECT_EQ(service->Hits("img/0_173a7b_211be8ff.png"), 0);
 }
 
 TEST_F(LoadTask, AnOldTemporaryFileIsDeletedBeforeTheDownload)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
@@ -74,6 +75,7 @@ void Colour(QWidget *widget, QPalette::ColorRole role, plat::TColor color)
     widget->setPalette(palette);
 }
 
+// The prompt at its place; its size follows the window's width (LayOut).
 QLabel *MakePrompt(CMsDialogForm *form, const QString &text, plat::TColor color, QPoint units)
 {
     auto *prompt = new QLabel(text, form);
@@ -83,22 +85,16 @@ QLabel *MakePrompt(CMsDialogForm *form, const QString &text, plat::TColor color,
     Colour(prompt, QPalette::WindowText, color);
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
-    const int maxWidth = std::max(0, form->OuterWidth() - 80);
-    prompt->setMaximumWidth(maxWidth);
-    const QSize size = WrappedTextSize(text, prompt->font(), maxWidth);
-    prompt->setGeometry(plat::MulDiv(8, units.x(), 4) + 50, plat::MulDiv(8, units.y(), 8), size.width(), size.height());
+    prompt->move(plat::MulDiv(8, units.x(), 4) + 50, plat::MulDiv(8, units.y(), 8));
     return prompt;
 }
 
-QLabel *MakeFooter(CMsDialogForm *form, plat::TColor color, int buttonTop, bool visible)
+QLabel *MakeFooter(CMsDialogForm *form, plat::TColor color, bool visible)
 {
     auto *footer = new QLabel(form);
     footer->setObjectName(QStringLiteral("Footer"));
     footer->setAutoFillBackground(true);
     Colour(footer, QPalette::Window, color);
-    const int height = form->OuterHeight() - buttonTop;
-    footer->setGeometry(0, buttonTop - 5, form->OuterWidth(), height);
-    footer->setMaximumHeight(height);
     footer->setVisible(visible);
     return footer;
 }
@@ -111,7 +107,8 @@ struct ButtonLook {
     plat::TColor penColor;
 };
 
-CButton *MakeButton(CMsDialogForm *form, const ButtonKind &kind, int k, int top, const ButtonLook &look)
+// A button of the row; its place follows the window's size (LayOut).
+CButton *MakeButton(CMsDialogForm *form, const ButtonKind &kind, const ButtonLook &look)
 {
     auto *button = new CButton(form);
     button->SetModalResult(kind.result);
@@ -119,7 +116,7 @@ CButton *MakeButton(CMsDialogForm *form, const ButtonKind &kind, int k, int top,
     button->SetButtonIcon(kind.icon);
     button->Preset()->SetIgnoreGlobalSync(!look.globalSync);
     button->Font().SetSize(11);
-    button->setGeometry(form->OuterWidth() - 95 * k - 15, top, kButtonWidth, kButtonHeight);
+    button->resize(kButtonWidth, kButtonHeight);
     button->Preset()->SetColor(look.color);
     const bool fluent = look.preset == cbprFluent || look.preset == cbprFluentRound;
     button->Preset()->SetKind(fluent ? cbprCustom : look.preset);
@@ -136,6 +133,8 @@ CMsDialogForm::CMsDialogForm() : QDialog(nullptr, Qt::Dialog)
 {
     setAutoFillBackground(true);
     setAttribute(Qt::WA_QuitOnClose, false); // a dialog never ends the program
+    winId(); // the native window now: where the platform knows the frame already, the sizes count it
+    windowHandle()->installEventFilter(this);
 }
 
 void CMsDialogForm::SetColor(plat::TColor color)
@@ -144,7 +143,88 @@ void CMsDialogForm::SetColor(plat::TColor color)
     Colour(this, QPalette::Window, color);
 }
 
+QSize CMsDialogForm::FrameExtra() const
+{
+    const QWindow *window = windowHandle();
+    if (window == nullptr)
+        return QSize(0, 0);
+    const QMargins frame = window->frameMargins();
+    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+void CMsDialogForm::Arrange(Layout layout)
+{
+    FLayout = std::move(layout);
+    LayOut();
+    CenterOnScreen();
+}
+
+// The outer width, the prompt wrapped to it, the client height from the prompt
+// (the outer height at least 135), the footer along the bottom and the buttons
+// from the right edge of the outer width.
+void CMsDialogForm::LayOut()
+{
+    const QSize frame = FrameExtra();
+    FLaidOutFrame = frame;
+    const int clientWidth = FLayout.outerWidth > 0 ? FLayout.outerWidth - frame.width() : FLayout.clientWidth;
+    const int outerWidth = clientWidth + frame.width();
+    int promptHeight = 0;
+    if (QLabel *prompt = FLayout.prompt) {
+        const int maxWidth = std::max(0, outerWidth - 80);
+        prompt->setMaximumWidth(maxWidth);
+        prompt->resize(WrappedTextSize(prompt->text(), prompt->font(), maxWidth));
+        promptHeight = prompt->height();
+    }
+    const int clientHeight = std::max(promptHeight + kButtonHeight + 35, kMinOuterHeight - frame.height());
+    setFixedSize(clientWidth, clientHeight); // a dialog window is not resizable
+    const int buttonTop = clientHeight - kButtonHeight - 5;
+    if (QLabel *footer = FLayout.footer) {
+        const int footerHeight = clientHeight + frame.height() - buttonTop;
+        footer->setGeometry(0, buttonTop - 5, outerWidth, footerHeight);
+        footer->setMaximumHeight(footerHeight);
+    }
+    int k = 0;
+    for (QWidget *button : FLayout.buttons)
+        button->move(outerWidth - 95 * ++k - 15, buttonTop);
+}
+
+void CMsDialogForm::CenterOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - OuterWidth()) / 2, area.top() + (area.height() - OuterHeight()) / 2);
+    }
+}
+
+void CMsDialogForm::FollowFrame()
+{
+    if (!FLaidOutFrame || FrameExtra() == *FLaidOutFrame)
+        return;
+    LayOut();
+    CenterOnScreen();
+}
+
+// The native window hears of its frame with a move, resize or expose, which the
+// widget does not always see (its own place may stay the same).
+bool CMsDialogForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Expose))
+        FollowFrame();
+    return QDialog::eventFilter(watched, event);
+}
+
 void CMsDialogForm::reject() { done(plat::mrCancel); }
+
+// Escape would reject the dialog; without a cancel button it ends nothing.
+void CMsDialogForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QPoint GetCharSize(const plat::TCanvas &canvas)
 {
@@ -167,40 +247,20 @@ int ButtonCount(plat::TMsgDlgButtons buttons)
     return n;
 }
 
-// The window in its colour and font, 65 average characters wide (100 per button
-// from four buttons on); answers the average character size.
-QPoint ShapeForm(CMsDialogForm *form, const QString &caption, const plat::TFont &font, int buttons)
+// The average character size of the window font.
+QPoint CharSize(const plat::TFont &font)
 {
-    form->setMinimumHeight(kMinOuterHeight);
-    form->setFont(font.ToQFont());
-    QPoint units;
-    {
-        QImage scratch = plat::MakeBitmap(1, 1);
-        plat::TCanvas canvas(scratch);
-        canvas.Font = font;
-        units = GetCharSize(canvas);
-    }
-    form->setWindowTitle(caption);
-    form->resize(plat::MulDiv(260, units.x(), 4), form->height());
-    if (buttons > 3)
-        form->SetOuterWidth(100 * buttons);
-    return units;
+    QImage scratch = plat::MakeBitmap(1, 1);
+    plat::TCanvas canvas(scratch);
+    canvas.Font = font;
+    return GetCharSize(canvas);
 }
 
-// Centred on the screen, above the window that was active when it was asked for.
-void PlaceForm(CMsDialogForm *form)
+// Above the window that was active when the dialog was asked for.
+void StayAboveActiveWindow(CMsDialogForm *form)
 {
-    form->setFixedSize(form->size()); // a dialog window is not resizable
-    if (QWidget *active = QApplication::activeWindow()) {
-        form->winId();
-        if (form->windowHandle() != nullptr)
-            form->windowHandle()->setTransientParent(active->window()->windowHandle());
-    }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        form->move(area.left() + (area.width() - form->OuterWidth()) / 2,
-                   area.top() + (area.height() - form->OuterHeight()) / 2);
-    }
+    if (QWidget *active = QApplication::activeWindow())
+        form->windowHandle()->setTransientParent(active->window()->windowHandle());
 }
 
 } // namespace
@@ -216,31 +276,36 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
     windowFont.Color = ColorTools::CalculateLight(*ColorTools::GetRGB(formcolor), 100) < 50 ? plat::clWhite
                                                                                               : plat::clBlack;
     form->SetColor(formcolor);
-    const QPoint units = ShapeForm(form.get(), ACaption, windowFont, ButtonCount(Buttons));
+    form->setFont(windowFont.ToQFont());
+    form->setWindowTitle(ACaption);
+    const QPoint units = CharSize(windowFont);
+    const int buttonCount = ButtonCount(Buttons);
+    // 65 average characters wide; from four buttons on, 100 pixels per button outside.
+    CMsDialogForm::Layout layout;
+    layout.clientWidth = plat::MulDiv(260, units.x(), 4);
+    layout.outerWidth = buttonCount > 3 ? 100 * buttonCount : 0;
 
-    const QLabel *prompt = MakePrompt(form.get(), AText, windowFont.Color, units);
+    layout.prompt = MakePrompt(form.get(), AText, windowFont.Color, units);
     auto *icon = new CStandardIcon(form.get());
     icon->setGeometry(10, 10, 40, icon->height());
     const MessageLook look = LookOf(Kind);
     plat::MessageBeep(look.beep);
     icon->SetIcon(look.icon);
 
-    form->resize(form->width(), std::max(prompt->height() + kButtonHeight + 35, form->minimumHeight()));
-    const int buttonTop = form->height() - kButtonHeight - 5;
     const plat::TColor footerColor = ColorTools::ChangeColorSat(formcolor, -20);
-    MakeFooter(form.get(), footerColor, buttonTop, bottomcolor);
+    layout.footer = MakeFooter(form.get(), footerColor, bottomcolor);
     // On the footer the pens take its colour; otherwise the window's.
     const ButtonLook buttons{.preset = btPreset,
                              .color = btColor,
                              .globalSync = globalsynctoggle,
                              .footer = bottomcolor,
                              .penColor = bottomcolor ? footerColor : formcolor};
-    int k = 0;
     for (int bit = 0; bit < plat::kMsgDlgBtnCount; ++bit)
         if (Buttons.Contains(plat::TMsgDlgBtn(bit)))
-            MakeButton(form.get(), kKinds[bit], ++k, buttonTop, buttons);
+            layout.buttons.push_back(MakeButton(form.get(), kKinds[bit], buttons));
 
-    PlaceForm(form.get());
+    form->Arrange(std::move(layout));
+    StayAboveActiveWindow(form.get());
     return form->exec();
 }
 

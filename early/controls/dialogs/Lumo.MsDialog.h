@@ -3,9 +3,12 @@
 // utilities unit). It builds the whole window in one call with fixed sizes: icon,
 // word-wrapped message, footer strip and a right-aligned row of earlier buttons.
 #include <QDialog>
+#include <QLabel>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "early/controls/button/Lumo.ButtonOptions.h"
 #include "platform/Canvas.h"
@@ -26,25 +29,51 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
               CButtonPreset btPreset, plat::TColor formcolor, bool bottomcolor, plat::TColor btColor,
               bool globalsynctoggle);
 
-// The dialog's window: its colour for the buttons' form-synced pens, and every way
-// of closing it without a button ends with mrCancel.
+// The dialog's window. Its fixed sizes are outer sizes, frame included, as the
+// platform reports the frame: known when the native window is made on some
+// platforms, only once the window manager has framed the shown window on others
+// (which the native window learns with a move, resize or expose). Whenever the
+// frame turns out other than it was, the window lays itself out again.
+// Closing it without a button ends with mrCancel; Escape does nothing, as no button
+// is the cancel button.
 class CMsDialogForm : public QDialog {
     Q_OBJECT
     Q_PROPERTY(int Color READ Color)
 public:
+    // What the layout is worked out from.
+    struct Layout {
+        int clientWidth = 0; // the width without the frame...
+        int outerWidth = 0;  // ...unless this one, with the frame, is set (> 0)
+        QLabel *prompt = nullptr;
+        QLabel *footer = nullptr;
+        std::vector<QWidget *> buttons; // the first made stands rightmost
+    };
+
     CMsDialogForm();
     plat::TColor Color() const { return FColor; }
     void SetColor(plat::TColor color);
-    // Sizes of the frame the window manager adds (none before the window is framed).
-    int OuterWidth() const { return frameGeometry().width(); }
-    int OuterHeight() const { return frameGeometry().height(); }
-    void SetOuterWidth(int value) { resize(value - (OuterWidth() - width()), height()); }
+    // What the frame adds to the client size (nothing while it is unknown).
+    QSize FrameExtra() const;
+    int OuterWidth() const { return width() + FrameExtra().width(); }
+    int OuterHeight() const { return height() + FrameExtra().height(); }
+    // Sizes the window, places the controls and centres the window on the screen.
+    void Arrange(Layout layout);
 
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void LayOut();
+    void CenterOnScreen();
+    void FollowFrame();
+
     plat::TColor FColor = plat::clBtnFace;
+    Layout FLayout;
+    std::optional<QSize> FLaidOutFrame; // the frame the layout counted; none before Arrange
 };
 
 } // namespace early
