@@ -60,7 +60,8 @@ Seen Look(QWidget *modal)
 void WaitForTheFrame(QWidget *modal)
 {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));
-    QTest::qWaitFor([modal] { return modal->frameGeometry().size() != modal->size(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([modal] { return modal->frameGeometry().size() != modal->size(); }, 2000))
+        << "the platform frames the window";
 }
 
 int DefaultCharWidth()

@@ -180,8 +180,8 @@ void CMsDialogForm::LayOut()
     const int buttonTop = clientHeight - kButtonHeight - 5;
     if (QLabel *footer = FLayout.footer) {
         const int footerHeight = clientHeight + frame.height() - buttonTop;
+        footer->setMaximumHeight(footerHeight); // first: a larger frame raises it
         footer->setGeometry(0, buttonTop - 5, outerWidth, footerHeight);
-        footer->setMaximumHeight(footerHeight);
     }
     int k = 0;
     for (QWidget *button : FLayout.buttons)
