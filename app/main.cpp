@@ -2,7 +2,6 @@
 // identity, the main window, the event loop, and the About window right after the
 // main window's first frame.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QSessionManager>
 
 #include <memory>
@@ -10,40 +9,17 @@
 #include "app/GlimUI.h"
 #include "app/Startup.h"
 #include "app/about/About_u.h"
+#include "platform/DesktopIdle.h"
 #include "platform/Fonts.h"
+#include "viewer/InformationOptions.h"
 #include "viewer/SignalCloser.h"
-
-namespace {
-
-// --help and --version print and end the program before any window (or display
-// connection) exists. The program takes no settings from the command line, so
-// any other argument is ignored; Qt's own options reach QApplication untouched.
-void HandleInformationOptions(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows random pictures from the Lightshot screenshot service."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.parse(arguments); // unknown options are no error here
-    if (!parser.isSet(help) && !parser.isSet(version))
-        return;
-    int count = argc;
-    const QCoreApplication core(count, argv); // the help text names the program from it
-    if (parser.isSet(help))
-        parser.showHelp(0);
-    parser.showVersion();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     glim::SetIdentity();
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
-    HandleInformationOptions(argc, argv);
+    glim::AnswerInformationOptions(argc, argv,
+                                   QStringLiteral("Shows random pictures from the Lightshot screenshot service."));
     plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
@@ -58,6 +34,8 @@ int main(int argc, char **argv)
         plat::Guard([&window] { window.close(); });
     });
     glim::ShowMainWindow(window, about);
+    // On Wayland the desktop tells the idle time over the session bus.
+    plat::WatchDesktopIdle();
     const int result = QApplication::exec();
     AboutF = nullptr;
     Form1 = nullptr;

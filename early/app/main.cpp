@@ -1,5 +1,5 @@
-// The earlier edition's entry: the application's identity, the main window, then
-// the About window, then the event loop.
+// The earlier edition's entry: the command line (--help, --version), the
+// application's identity, the main window, then the About window, then the event loop.
 #include <QApplication>
 #include <QIcon>
 #include <QSessionManager>
@@ -8,6 +8,7 @@
 #include "early/app/GlimUI.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
+#include "viewer/InformationOptions.h"
 #include "viewer/SignalCloser.h"
 
 namespace {
@@ -23,6 +24,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("LumoraSoftware"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
+    glim::AnswerInformationOptions(
+        argc, argv,
+        QStringLiteral("The earlier edition of Glimmora: shows random pictures from the Lightshot screenshot service."));
     plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
