@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <mutex>
 #include <pwd.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/DesktopIdle.h"
 #include "platform/Exceptions.h"
 #include "platform/X11Idle.h"
 
@@ -87,10 +89,15 @@ uint32_t GetLastInputTick()
         if (Hooks().lastInput)
             return Hooks().lastInput();
     }
+    const uint32_t own = lastAppInput.load();
+    // The desktop's answer may be up to a second old: input to this program since
+    // then is newer.
+    if (const std::optional<uint32_t> desktop = DesktopLastInputTick())
+        return static_cast<int32_t>(*desktop - own) > 0 ? *desktop : own;
     unsigned long idle = 0;
     if (QGuiApplication::platformName() == QLatin1String("xcb") && QueryX11IdleMs(idle))
         return GetTickCount() - static_cast<uint32_t>(idle);
-    return lastAppInput.load();
+    return own;
 }
 
 void NoteApplicationInput() { lastAppInput.store(GetTickCount()); }

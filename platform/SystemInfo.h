@@ -20,8 +20,10 @@ QString GetUserName();
 
 // Milliseconds of a monotonic clock, wrapping at 2^32 like GetTickCount.
 uint32_t GetTickCount();
-// Tick count of the last keyboard or mouse input (X11 screensaver idle time when
-// available, else the application's own last input).
+// Tick count of the last keyboard or mouse input anywhere: on a Wayland session
+// what the desktop reports over the session bus (or this program's own input, if
+// newer), else the X11 screen saver idle time when available, else the
+// application's own last input.
 uint32_t GetLastInputTick();
 // Records input seen by the application (installed as an event filter by InstallInputTracker).
 void NoteApplicationInput();
