@@ -45,7 +45,7 @@ add_custom_target(glimmora_compressed_docs ALL DEPENDS ${compressed_docs})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/glimmora.1.gz ${PROJECT_BINARY_DIR}/packaging/glimmora-early.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${GLIMMORA_PACKAGING_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmora) # the package's name, as Debian wants
 
 # cpack -G DEB (scripts/package.sh). dpkg-shlibdeps adds the linked libraries (Qt 6, libcurl,
 # SQLite, X11 and XScreenSaver) with their versions; the list names what is loaded at run time
