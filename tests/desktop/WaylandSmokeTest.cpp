@@ -26,7 +26,9 @@ namespace {
 constexpr unsigned kPictureRgb = 0x2E8B57;
 constexpr int kWaitMs = 20000;
 
-// What the compositor shows on its output right now.
+// What the compositor shows on its output right now; a null image, and the reason
+// in lastShotError, when weston-screenshooter fails.
+QString lastShotError;
 QImage Screenshot()
 {
     QTemporaryDir dir;
@@ -34,12 +36,12 @@ QImage Screenshot()
     shooter.setWorkingDirectory(dir.path());
     shooter.start(QStringLiteral("weston-screenshooter"), {});
     if (!shooter.waitForFinished(kWaitMs) || shooter.exitCode() != 0) {
-        ADD_FAILURE() << "weston-screenshooter: " << shooter.readAllStandardError().toStdString();
+        lastShotError = "weston-screenshooter: " + shooter.errorString() + " " + shooter.readAllStandardError();
         return {};
     }
     const QStringList shots = QDir(dir.path()).entryList({QStringLiteral("*.png")});
     if (shots.size() != 1) {
-        ADD_FAILURE() << "weston-screenshooter wrote " << shots.size() << " pictures";
+        lastShotError = QStringLiteral("weston-screenshooter wrote %1 pictures").arg(shots.size());
         return {};
     }
     return QImage(dir.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
@@ -114,7 +116,8 @@ TEST_F(WaylandSmoke, ShowsAPictureRunsTheShowFullScreenAndSavesTheListsOnSigterm
     const QString code = currentid;
     ASSERT_EQ(code.size(), 6);
     // The compositor draws the window's frame with the picture in it.
-    EXPECT_TRUE(QTest::qWaitFor([] { return PixelsOf(Screenshot(), kPictureRgb) > 20000; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PixelsOf(Screenshot(), kPictureRgb) > 20000; }, kWaitMs))
+        << lastShotError.toStdString();
 
     StartShow();
     ASSERT_TRUE(slideshow);
@@ -129,11 +132,14 @@ TEST_F(WaylandSmoke, ShowsAPictureRunsTheShowFullScreenAndSavesTheListsOnSigterm
     QImage shot;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
+            const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if ((drawn.pixel(drawn.width() / 2, drawn.height() / 2) & 0xFFFFFF) != kPictureRgb)
+                return false; // the show's first picture is still on its way
             shot = Screenshot();
-            return Alike(shot, window.grab().toImage().convertToFormat(QImage::Format_RGB32)) > 0.98;
+            return Alike(shot, drawn) > 0.999;
         },
         kWaitMs))
-        << "screenshot " << shot.width() << "x" << shot.height();
+        << "screenshot " << shot.width() << "x" << shot.height() << " " << lastShotError.toStdString();
     EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF, kPictureRgb);
 
     window.FavBTClick();
