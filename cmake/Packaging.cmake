@@ -55,18 +55,20 @@ set(CPACK_PACKAGE_VENDOR LumoraSoftware)
 set(CPACK_PACKAGE_CONTACT "LumoraSoftware <glimmora@lumorasoftware.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shows random pictures from the Lightshot screenshot service")
 # The summary, then the extended description (cpack indents the lines).
+# Debian wants the lines under 80 characters.
 string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}"
-  "Glimmora draws a random six-character code, fetches the public page of that code from"
-  "the Lightshot screenshot service (prnt.sc) over HTTPS, takes the picture address from"
-  "the page, downloads the picture in the background and shows it scaled to the window."
-  "It keeps a history and a list of favorites, saves pictures to the Downloads folder,"
-  "opens them in the web browser, copies their links, and offers a full-screen slideshow,"
-  "a grid of six pictures and a light and a dark look."
+  "Glimmora draws a random six-character code, fetches the public page of that"
+  "code from the Lightshot screenshot service (prnt.sc) over HTTPS, takes the"
+  "picture address from the page, downloads the picture in the background and"
+  "shows it scaled to the window. It keeps a history and a list of favorites,"
+  "saves pictures to the Downloads folder, opens them in the web browser, copies"
+  "their links, and offers a full-screen slideshow, a grid of six pictures and a"
+  "light and a dark look."
   "."
-  "Besides prnt.sc and the picture hosts its pages point to, the program talks only to"
-  "the desktop: the session bus for the accent colour (settings portal) and, on Wayland,"
-  "for the idle time."
+  "Besides prnt.sc and the picture hosts its pages point to, the program talks"
+  "only to the desktop: over the session bus for the accent colour (settings"
+  "portal) and, on Wayland, for the idle time."
   "."
   "The package also holds glimmora-early, the program's earlier edition.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

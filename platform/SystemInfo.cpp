@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <atomic>
-#include <optional>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <time.h>
 #include <unistd.h>
