@@ -54,8 +54,8 @@ set(CPACK_PACKAGE_NAME glimmora)
 set(CPACK_PACKAGE_VENDOR LumoraSoftware)
 set(CPACK_PACKAGE_CONTACT "LumoraSoftware <glimmora@lumorasoftware.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shows random pictures from the Lightshot screenshot service")
-# The summary, then the extended description (cpack indents the lines).
-# Debian wants the lines under 80 characters.
+# The summary, then the extended description (cpack indents the lines; Debian wants them
+# under 80 characters).
 string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}"
   "Glimmora draws a random six-character code, fetches the public page of that"
