@@ -54,10 +54,9 @@ set(CPACK_PACKAGE_NAME glimmora)
 set(CPACK_PACKAGE_VENDOR LumoraSoftware)
 set(CPACK_PACKAGE_CONTACT "LumoraSoftware <glimmora@lumorasoftware.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shows random pictures from the Lightshot screenshot service")
-# The summary, then the extended description (cpack indents the lines; Debian wants them
-# under 80 characters).
+# The extended description, under the summary that cpack puts first (it indents the lines;
+# Debian wants them under 80 characters).
 string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}"
   "Glimmora draws a random six-character code, fetches the public page of that"
   "code from the Lightshot screenshot service (prnt.sc) over HTTPS, takes the"
   "picture address from the page, downloads the picture in the background and"
