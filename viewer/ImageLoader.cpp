@@ -33,6 +33,21 @@ void HandOverAcquire([[maybe_unused]] const void *token)
 #endif
 }
 
+// The outcome's hand-over. Its token is no member: the owner's thread must reach it
+// before it reads anything the worker wrote, the call's closure included.
+char outcomeToken;
+
+// Held last by the hand-over's closure, which the worker makes and the owner's thread
+// runs. Put in place, it releases everything the worker wrote, the closure included;
+// freed by whichever thread lets go of the closure last, it acquires what the other did.
+struct OutcomeClosureGuard {
+    OutcomeClosureGuard() = default;
+    OutcomeClosureGuard(const OutcomeClosureGuard &) { HandOverRelease(&outcomeToken); }
+    OutcomeClosureGuard(OutcomeClosureGuard &&) noexcept { HandOverRelease(&outcomeToken); }
+    OutcomeClosureGuard &operator=(const OutcomeClosureGuard &) = delete;
+    ~OutcomeClosureGuard() { HandOverAcquire(&outcomeToken); }
+};
+
 bool LettersAndDigits(const QString &text)
 {
     for (const QChar c : text)
@@ -224,11 +239,10 @@ void TImageLoader::Work()
 void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
 {
     handingOver_ = true;
-    HandOverRelease(&result);
     QMetaObject::invokeMethod(
         this,
-        [this, &record, &result] {
-            HandOverAcquire(&result);
+        [this, &record, &result, guard = OutcomeClosureGuard()] {
+            HandOverAcquire(&outcomeToken);
             // Dropped when replaced or cancelled while waiting.
             if (Current(record.generation)) {
                 ++completed_;
@@ -236,10 +250,10 @@ void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
                 complete_(record, result);
                 --completing_;
             }
-            HandOverRelease(&result);
+            HandOverRelease(&outcomeToken);
         },
         Qt::BlockingQueuedConnection);
-    HandOverAcquire(&result);
+    HandOverAcquire(&outcomeToken);
     handingOver_ = false;
 }
 
