@@ -31,7 +31,9 @@ rm -rf "$certs" && mkdir -p "$certs"
 export GLIMMORA_TEST_CERTS="$certs"
 
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+# The longest history, so the stacks of earlier accesses (which the suppressions
+# match) are still there when a report is made.
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=7"
 # The sanitizer needs the fixed memory layout that setarch -R gives.
 run() { setarch "$(uname -m)" -R "$@"; }
 
