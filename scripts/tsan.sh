@@ -32,8 +32,9 @@ export GLIMMORA_TEST_CERTS="$certs"
 
 export QT_QPA_PLATFORM=offscreen
 # The longest history, so the stacks of earlier accesses (which the suppressions
-# match) are still there when a report is made.
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=7"
+# match) are still there when a report is made. Memory calls made inside libraries
+# not built with the sanitizer (Qt, libcurl) are not watched; see tests/tsan.supp.
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=7 ignore_noninstrumented_modules=1"
 # The sanitizer needs the fixed memory layout that setarch -R gives.
 run() { setarch "$(uname -m)" -R "$@"; }
 
