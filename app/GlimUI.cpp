@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QUrl>
 
+#include "ServiceSettings.h"
+
 #include "viewer/Symbols.h"
 #include "viewer/WindowHelpers.h"
 #include "app/about/About_u.h"

@@ -7,10 +7,20 @@ set(CMAKE_COMPILE_WARNING_AS_ERROR ${GLIMMORA_WERROR})
 
 add_library(glimmora_options INTERFACE)
 target_compile_options(glimmora_options INTERFACE -Wall -Wextra)
-target_compile_definitions(glimmora_options INTERFACE
-  QT_NO_KEYWORDS_DEPRECATED
-  GLIMMORA_SERVICE_URL="${GLIMMORA_SERVICE_URL}"
-  GLIMMORA_EXTRA_CA="${GLIMMORA_EXTRA_CA}")
+target_compile_definitions(glimmora_options INTERFACE QT_NO_KEYWORDS_DEPRECATED)
+
+# The service address and the extra CA reach the code through one generated header,
+# so changing them rebuilds only the units that include it. configure_file leaves the
+# header untouched while its text stays the same.
+function(glimmora_c_string var value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+glimmora_c_string(GLIMMORA_SERVICE_URL_C "${GLIMMORA_SERVICE_URL}")
+glimmora_c_string(GLIMMORA_EXTRA_CA_C "${GLIMMORA_EXTRA_CA}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ServiceSettings.h.in ${PROJECT_BINARY_DIR}/generated/ServiceSettings.h @ONLY)
+target_include_directories(glimmora_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
 # Coverage for libFuzzer in every unit (clang only); the fuzz targets link the fuzzer.
 option(GLIMMORA_FUZZ "Build the fuzz targets of tests/fuzz (clang with libFuzzer)" OFF)

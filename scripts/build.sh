@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/compiler-cache.sh
 
 build_dir=${BUILD_DIR:-build}
 sanitize=${GLIMMORA_SANITIZE:-OFF}
@@ -14,6 +15,6 @@ bench=ON
 
 if [ ! -f "$build_dir/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-        -DGLIMMORA_SANITIZE="$sanitize" -DGLIMMORA_BUILD_BENCH="$bench" -DGLIMMORA_WERROR=ON "$@"
+        -DGLIMMORA_SANITIZE="$sanitize" -DGLIMMORA_BUILD_BENCH="$bench" -DGLIMMORA_WERROR=ON "${cache_args[@]}" "$@"
 fi
 cmake --build "$build_dir" -j "$(nproc)"

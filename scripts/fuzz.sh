@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/compiler-cache.sh
 
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
@@ -15,7 +16,7 @@ targets=("$@")
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DGLIMMORA_FUZZ=ON -DGLIMMORA_SANITIZE=ON -DGLIMMORA_BUILD_BENCH=OFF
+        -DGLIMMORA_FUZZ=ON -DGLIMMORA_SANITIZE=ON -DGLIMMORA_BUILD_BENCH=OFF "${cache_args[@]}"
 fi
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 

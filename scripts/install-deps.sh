@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libcurl4-openssl-dev libsqlite3-dev libx11-dev libxss-dev libssl-dev libspng-dev libisal-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-noto-core

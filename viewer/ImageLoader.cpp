@@ -8,9 +8,45 @@
 #include "viewer/PngDecoder.h"
 #include "viewer/StreamingDecoder.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace glim {
 
 namespace {
+
+// Qt's thread pool and its blocking queued call pass work between the threads with
+// locks the thread sanitizer cannot see (Qt is not built with it). These mark the
+// same hand-overs for it, so it still reports real races in the loader.
+void HandOverRelease([[maybe_unused]] const void *token)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(const_cast<void *>(token));
+#endif
+}
+
+void HandOverAcquire([[maybe_unused]] const void *token)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(const_cast<void *>(token));
+#endif
+}
+
+// The outcome's hand-over. Its token is no member: the owner's thread must reach it
+// before it reads anything the worker wrote, the call's closure included.
+char outcomeToken;
+
+// Held last by the hand-over's closure, which the worker makes and the owner's thread
+// runs. Put in place, it releases everything the worker wrote, the closure included;
+// freed by whichever thread lets go of the closure last, it acquires what the other did.
+struct OutcomeClosureGuard {
+    OutcomeClosureGuard() = default;
+    OutcomeClosureGuard(const OutcomeClosureGuard &) { HandOverRelease(&outcomeToken); }
+    OutcomeClosureGuard(OutcomeClosureGuard &&) noexcept { HandOverRelease(&outcomeToken); }
+    OutcomeClosureGuard &operator=(const OutcomeClosureGuard &) = delete;
+    ~OutcomeClosureGuard() { HandOverAcquire(&outcomeToken); }
+};
 
 bool LettersAndDigits(const QString &text)
 {
@@ -167,17 +203,20 @@ void TImageLoader::Start(const QString &id, bool gennewonerror, std::shared_ptr<
         return;
     }
     running_ = true;
+    HandOverRelease(this);
     pool_.start([this] { Work(); });
 }
 
 void TImageLoader::Work()
 {
+    HandOverAcquire(this);
     for (;;) {
         Request request;
         {
             std::lock_guard<std::mutex> lock(lock_);
             if (!waiting_) {
                 running_ = false;
+                HandOverRelease(&pool_); // to the owner's wait for the pool
                 return;
             }
             request = std::move(*waiting_);
@@ -199,17 +238,23 @@ void TImageLoader::Work()
 // delivers this call itself while it waits, so it cannot deadlock.
 void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
 {
+    handingOver_ = true;
     QMetaObject::invokeMethod(
         this,
-        [this, &record, &result] {
-            if (!Current(record.generation))
-                return; // replaced or cancelled while waiting
-            ++completed_;
-            ++completing_;
-            complete_(record, result);
-            --completing_;
+        [this, &record, &result, guard = OutcomeClosureGuard()] {
+            HandOverAcquire(&outcomeToken);
+            // Dropped when replaced or cancelled while waiting.
+            if (Current(record.generation)) {
+                ++completed_;
+                ++completing_;
+                complete_(record, result);
+                --completing_;
+            }
+            HandOverRelease(&outcomeToken);
         },
         Qt::BlockingQueuedConnection);
+    HandOverAcquire(&outcomeToken);
+    handingOver_ = false;
 }
 
 void TImageLoader::CancelAndWait()
@@ -226,6 +271,7 @@ void TImageLoader::CancelAndWait()
         return;
     while (!pool_.waitForDone(5))
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    HandOverAcquire(&pool_);
 }
 
 bool TImageLoader::Busy() const

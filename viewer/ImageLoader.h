@@ -88,6 +88,8 @@ public:
     bool Busy() const;
     // Loads whose outcome reached the completion (for tests and benchmarks).
     int Completed() const { return completed_; }
+    // True while the worker waits for the owner's thread to take an outcome (tests).
+    bool HandingOver() const { return handingOver_; }
 
 private:
     struct Request {
@@ -107,6 +109,7 @@ private:
     bool running_ = false;
     std::atomic<uint64_t> generation_{0};
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> handingOver_{false};
     int completed_ = 0;
     int completing_ = 0; // completions running (nested ones included), on the owner's thread
 };

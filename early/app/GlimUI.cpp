@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "ServiceSettings.h"
+
 #include "early/about/About_u.h"
 #include "early/lib/Lumo.SystemUtilities.h"
 #include "platform/BlockingCall.h"

@@ -154,9 +154,7 @@ TEST_F(ButtonFade, TimerDrivesTheFadeToItsEnd)
 {
     button->SetState(mbsEnter);
     ASSERT_TRUE(button->FadeTimerActive());
-    for (int i = 0; i < 200 && button->FadeTimerActive(); ++i)
-        QTest::qWait(5);
-    EXPECT_FALSE(button->FadeTimerActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->FadeTimerActive(); }, 5000));
     EXPECT_EQ(button->Animations()->TimeProg(), 10);
 }
 

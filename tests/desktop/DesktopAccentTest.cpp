@@ -19,6 +19,7 @@
 #include "platform/SystemInfo.h"
 #include "tests/button/ButtonFixture.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/TestTiming.h"
 
 struct PortalRgb {
     double r = 0, g = 0, b = 0;
@@ -255,7 +256,7 @@ TEST_F(DesktopAccent, ASilentPortalNeitherHoldsUpPaintingNorKeepsTheWatchWaiting
     EXPECT_TRUE(plat::DesktopAccentPending());
     EXPECT_EQ(Face(), lumo::ColorShift(kDefaultAccent, 15)); // painted while the question is open
     EXPECT_TRUE(QTest::qWaitFor([] { return !plat::DesktopAccentPending(); }, kWaitMs));
-    EXPECT_LT(elapsed.elapsed(), 4000); // the question's own time-out is 2 s
+    EXPECT_LT(elapsed.elapsed(), testsvc::WallClockBound(4000)); // the question's own time-out is 2 s
     EXPECT_EQ(plat::DesktopAccent(), std::nullopt);
 }
 

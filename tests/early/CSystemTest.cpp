@@ -10,6 +10,7 @@
 #include "early/lib/Lumo.SystemUtilities.h"
 #include "platform/StyleManager.h"
 #include "platform/SystemInfo.h"
+#include "tests/support/Unprivileged.h"
 
 using early::CSystem;
 
@@ -96,8 +97,8 @@ TEST_F(TreeSizeTest, LinksAreFollowedButALoopEnds)
 
 TEST_F(TreeSizeTest, AFolderThatCannotBeListedAddsNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root lists every folder";
+    if (testsvc::RanInUnprivilegedChild())
+        return;
     MakeFile(Folder(QStringLiteral("t/a")), 7);
     MakeFile(Folder(QStringLiteral("t/closed/b")), 100);
     QFile::setPermissions(Folder(QStringLiteral("t/closed")), QFileDevice::Permissions());

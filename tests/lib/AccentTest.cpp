@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
+#include "tests/support/TestTiming.h"
 
 using namespace lumo;
 using plat::TColor;
@@ -144,7 +145,7 @@ TEST_F(Accent, ThePaintReadFallsBackToTheDefaultQuietlyAndPromptly)
     QElapsedTimer timer;
     timer.start();
     EXPECT_NO_THROW(EXPECT_EQ(GetAccentColorForPaint(acAccent), 0xD77800));
-    EXPECT_LT(timer.elapsed(), 1000) << "a paint waited on the locked store";
+    EXPECT_LT(timer.elapsed(), testsvc::WallClockBound(1000)) << "a paint waited on the locked store";
     sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(locker);
 

@@ -18,6 +18,7 @@
 
 #include "platform/BlockingCall.h"
 #include "platform/Exceptions.h"
+#include "tests/support/TestTiming.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(BlockingCallTest, ACancelEndsTheWaitWithASilentAbort)
                      plat::EAbort)
             << c.what;
         EXPECT_TRUE(sawCancel) << c.what;
-        EXPECT_LT(timer.elapsed(), 2000) << c.what;
+        EXPECT_LT(timer.elapsed(), testsvc::WallClockBound(2000)) << c.what;
     }
     ::close(ends[0]);
     ::close(ends[1]);

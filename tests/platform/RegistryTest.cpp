@@ -9,6 +9,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Registry.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace plat;
 
@@ -258,8 +259,8 @@ TEST_F(RegistryStoreTest, DamagedStoreRaisesAClearError)
 
 TEST_F(RegistryStoreTest, UnreadableStoreRaisesAClearError)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (testsvc::RanInUnprivilegedChild())
+        return;
     Opened(QStringLiteral("Software"));
     ASSERT_TRUE(QFile::setPermissions(UserDb(), QFileDevice::Permissions()));
     TRegistry reg(KEY_READ);
@@ -299,8 +300,8 @@ TEST(RegistryLocations, UserStoreInConfigFolderMachineStoreInSystemFolder)
 
 TEST(RegistryMachine, NonRootMayNotCreateKeysInTheSystemStore)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "covered by the unprivileged child process test";
+    if (testsvc::RanInUnprivilegedChild())
+        return;
     TRegistry reg;
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     EXPECT_FALSE(reg.OpenKey(QStringLiteral("Software\\Probe"), true));

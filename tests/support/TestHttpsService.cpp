@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -135,7 +137,11 @@ TestHttpsService::TestHttpsService(int port)
 
 TestHttpsService::~TestHttpsService()
 {
-    stopping_ = true;
+    {
+        std::lock_guard<std::mutex> lock(stopLock_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
     for (httplib::Server *server : {static_cast<httplib::Server *>(server_.get()), plain_.get()})
         if (server != nullptr)
             server->stop();
@@ -153,8 +159,10 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
     }
     const QString path = QString::fromStdString(request.matches[1].str());
     const Reply reply = Answer(path);
-    if (reply.DelayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(reply.DelayMs));
+    if (!WaitUnlessStopping(reply.DelayMs)) {
+        response.status = 503;
+        return;
+    }
     response.status = reply.Status;
     if (!reply.Location.isEmpty())
         response.set_header("Location", reply.Location.toStdString());
@@ -172,16 +180,21 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
                 sink.done();
                 return true;
             }
-            // Waits in short steps, so a stopping service never waits for a slow stream.
-            for (int waited = 0; waited < reply.ChunkIntervalMs && !stopping_; waited += 10)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!WaitUnlessStopping(reply.ChunkIntervalMs))
+                return false;
             const QByteArray piece = reply.Sliced ? reply.Body.mid(static_cast<qsizetype>(sent), reply.ChunkBytes) : chunk;
-            if (stopping_ || !sink.write(piece.constData(), static_cast<size_t>(piece.size())))
+            if (!sink.write(piece.constData(), static_cast<size_t>(piece.size())))
                 return false;
             std::lock_guard<std::mutex> lock(lock_);
             streamed_[path] += piece.size();
             return true;
         });
+}
+
+bool TestHttpsService::WaitUnlessStopping(int ms)
+{
+    std::unique_lock<std::mutex> lock(stopLock_);
+    return !stopped_.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)), [this] { return stopping_; });
 }
 
 // A throw-away certificate authority and a server certificate for 127.0.0.1

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,6 +119,8 @@ private:
     Reply Answer(const QString &path);
     void Serve(const httplib::Request &request, httplib::Response &response);
     bool MakeCertificates();
+    // Waits ms milliseconds unless the service stops first; false when it stopped.
+    bool WaitUnlessStopping(int ms);
 
     QTemporaryDir dir_;
     std::unique_ptr<httplib::SSLServer> server_;
@@ -127,7 +129,10 @@ private:
     std::unique_ptr<httplib::Server> plain_;
     std::thread plainThread_;
     int plainPort_ = 0;
-    std::atomic<bool> stopping_{false}; // ends the streams
+    // Ends the delays and streams at once, so a test that is done never waits for them.
+    bool stopping_ = false; // guarded by stopLock_
+    std::mutex stopLock_;
+    std::condition_variable stopped_;
     mutable std::mutex lock_;
     std::map<QString, Reply> routes_;
     std::map<QString, int> hits_;

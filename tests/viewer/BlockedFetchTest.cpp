@@ -7,6 +7,7 @@
 
 #include "viewer/SignalCloser.h"
 #include "tests/viewer/ViewerFixture.h"
+#include "tests/support/TestTiming.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(BlockedFetch, TheWindowRepaintsAndASigtermClosesItWithTheListsSaved)
         const bool ended = Handle([&] { w.GenerateNew(); });
         EXPECT_FALSE(ended) << "the cancelled fetch ends Generate quietly";
         EXPECT_TRUE(sinceSignal.isValid()) << base.toStdString();
-        EXPECT_LT(sinceSignal.elapsed(), 2000) << base.toStdString();
+        EXPECT_LT(sinceSignal.elapsed(), testsvc::WallClockBound(2000)) << base.toStdString();
         EXPECT_GT(paints, 0) << "the window repaints while the page is fetched";
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(FileBytes("history.dat"), "old123\r\n") << "saved, without the code of the cancelled fetch";

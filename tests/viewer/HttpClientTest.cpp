@@ -13,6 +13,7 @@
 
 #include "platform/HttpClient.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/TestTiming.h"
 
 namespace {
 
@@ -167,18 +168,21 @@ TEST_F(HttpClientTest, CancelEndsATransferMidStreamPromptly)
         service->Clear();
         service->Route("img/endless.png", testsvc::Reply(200, "0123456789", "image/png").Stream(4096, 20));
         std::atomic<bool> cancel{false};
-        QElapsedTimer sinceCancel;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point cancelled;
+        bool midStream = false;
         std::thread canceller([&] {
-            while (service->Hits("img/endless.png") == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // some of the body is on its way
-            sinceCancel.start();
+            // Some of the body is on its way (or the call already ended: then it failed).
+            midStream = testsvc::WaitWithoutEvents([&] { return service->StreamedBytes("img/endless.png") >= 8192; });
+            cancelled = Clock::now();
             cancel = true;
         });
         EXPECT_FALSE(call(cancel));
-        const qint64 elapsed = sinceCancel.elapsed();
+        const Clock::time_point returned = Clock::now();
         canceller.join();
-        EXPECT_LT(elapsed, 2000) << "the cancel must end the transfer, not its limits";
+        ASSERT_TRUE(midStream) << "the body never began";
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(returned - cancelled).count();
+        EXPECT_LT(elapsed, testsvc::WallClockBound(2000)) << "the cancel must end the transfer, not its limits";
         EXPECT_FALSE(QFile::exists(target));
     }
 }
@@ -236,11 +240,11 @@ TEST_F(HttpClientTest, LimitsEndTransfersThatWouldHoldTheCallerForEver)
         timer.start();
         EXPECT_THROW(limited.Get(c.url), plat::EHttpError) << c.what;
         EXPECT_GE(timer.elapsed(), c.minMs) << c.what;
-        EXPECT_LT(timer.elapsed(), c.maxMs) << c.what;
+        EXPECT_LT(timer.elapsed(), testsvc::WallClockBound(c.maxMs)) << c.what;
         timer.restart();
         EXPECT_FALSE(limited.DownloadToFile(c.url, file)) << c.what;
         EXPECT_GE(timer.elapsed(), c.minMs) << c.what;
-        EXPECT_LT(timer.elapsed(), c.maxMs) << c.what;
+        EXPECT_LT(timer.elapsed(), testsvc::WallClockBound(c.maxMs)) << c.what;
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.what << ": no file is left";
     }
 }
@@ -275,6 +279,34 @@ TEST_F(HttpClientTest, AStalledServerEndsTheCallWithAFailure)
     const QString file = dir.filePath("stalled.png");
     EXPECT_FALSE(impatient.DownloadToFile(Url("stalled"), file));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The test service ends an answer it still delays as soon as it stops, so a test
+// that is done never waits for its slow routes.
+TEST(TestServiceStop, EndsADelayedAnswerAtOnce)
+{
+    auto slow = std::make_unique<testsvc::TestHttpsService>();
+    ASSERT_TRUE(slow->Running());
+    slow->Route("late", testsvc::Reply(200, "late").Delay(60000));
+    plat::THttpClient caller(slow->CaFile());
+    const QString url = slow->BaseUrl() + "late";
+    bool answered = true;
+    std::thread call([&] {
+        try {
+            caller.Get(url);
+        } catch (const plat::EHttpError &) {
+            answered = false;
+        }
+    });
+    const bool asked = testsvc::WaitWithoutEvents([&] { return slow->Hits("late") > 0; });
+    QElapsedTimer stopping;
+    stopping.start();
+    slow.reset();
+    // The stop still waits for the kept-alive connection's idle limit, never for the delay.
+    EXPECT_LT(stopping.elapsed(), testsvc::WallClockBound(10000)) << "the stop waited for the delay";
+    call.join();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(answered) << "the delayed answer was sent anyway";
 }
 
 } // namespace

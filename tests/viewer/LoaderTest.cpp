@@ -19,6 +19,7 @@
 #include "viewer/SignalCloser.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/TestTiming.h"
 
 using glim::TLoadOutcome;
 
@@ -83,15 +84,8 @@ TEST(PictureExtension, LettersAndDigitsAfterTheLastFullStop)
         EXPECT_EQ(glim::PictureExtension(address), extension) << address.toStdString();
 }
 
-// Polls cond without processing events (so no hand-over is delivered); false after 10 s.
-bool WaitWithoutEvents(const std::function<bool()> &cond)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond() && timer.elapsed() < 10000)
-        QThread::msleep(2);
-    return cond();
-}
+using testsvc::WaitWithoutEvents;
+using testsvc::WallClockBound;
 
 class LoadTask : public testsvc::ServiceTest {
 protected:
@@ -210,7 +204,7 @@ TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
     loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
     // No event processing here: the task downloads, decodes and blocks in the hand-over.
-    ASSERT_TRUE(WaitWithoutEvents([&] { return QFile::exists(tempstore + "png"); }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return loader.HandingOver(); }));
     loader.CancelAndWait();
     EXPECT_FALSE(loader.Busy());
     QCoreApplication::processEvents();
@@ -230,7 +224,7 @@ TEST_F(LoadTask, CancelWhileThePictureArrivesEndsTransferAndDecode)
     QElapsedTimer elapsed;
     elapsed.start();
     loader.CancelAndWait();
-    EXPECT_LT(elapsed.elapsed(), 2000); // the whole picture would take some 10 s
+    EXPECT_LT(elapsed.elapsed(), WallClockBound(2000)); // the whole picture would take some 10 s
     EXPECT_FALSE(loader.Busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
@@ -280,7 +274,7 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
     });
     loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxReturned; }, 10000));
-    EXPECT_LT(sinceSignal.elapsed(), 2000);
+    EXPECT_LT(sinceSignal.elapsed(), WallClockBound(2000));
     EXPECT_TRUE(saved);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 2000)) << "the worker ends after the completion";

@@ -221,8 +221,8 @@ TEST_F(ViewerTest, TheWindowIsNoSmallerThan750By400Outside)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.resize(100, 100);
-    QTest::qWait(20);
-    EXPECT_EQ(w.frameGeometry().size(), QSize(750, 400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry().size() == QSize(750, 400); }, 2000))
+        << w.frameGeometry().width() << " x " << w.frameGeometry().height();
 }
 
 // While a slow picture downloads, the window shows the loading state.
@@ -269,7 +269,7 @@ TEST_F(ViewerTest, EveryButtonStartsAtItsPlaceAndKeepsItsCorner)
         EXPECT_EQ((w.*p.button)->geometry(), p.place) << (w.*p.button)->objectName().toStdString();
     w.show();
     w.resize(862 + 100, 438 + 50);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.BtExit->x() == 741 + 100; }, 2000)) << "laid out";
     for (const auto &p : places)
         EXPECT_EQ((w.*p.button)->geometry(), p.place.translated(p.right ? 100 : 0, 50))
             << (w.*p.button)->objectName().toStdString();

@@ -162,7 +162,7 @@ TEST_F(HistoryTest, DeleteKeyAndMenusActOnTheSelectedEntryOnly)
     w.show();
     w.Hist->show();
     w.Favs->show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     SetList(w.itemhistory, {"aaaaaa", "bbbbbb", "cccccc"});
     SetList(w.favlist, {"dddddd", "eeeeee"});
     QGuiApplication::clipboard()->setText("untouched");

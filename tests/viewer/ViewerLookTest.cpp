@@ -126,13 +126,16 @@ TEST_F(LookTest, SaveButtonShowsItsPicture)
 {
     TForm1 &w = Open();
     w.show();
-    QTest::qWait(30);
-    const QImage face = w.BtSave->grab().toImage();
-    int white = 0;
-    for (int y = 8; y < 32; ++y)
-        for (int x = 4; x < 40; ++x)
-            white += face.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
-    EXPECT_GT(white, 20) << "the symbol is drawn left of the caption";
+    const auto whitePixels = [&] {
+        const QImage face = w.BtSave->grab().toImage();
+        int white = 0;
+        for (int y = 8; y < 32; ++y)
+            for (int x = 4; x < 40; ++x)
+                white += face.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        return white;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixels() > 20; }, 2000))
+        << "the symbol is drawn left of the caption (" << whitePixels() << " white pixels)";
 }
 
 } // namespace

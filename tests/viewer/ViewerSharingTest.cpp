@@ -193,7 +193,7 @@ TEST_F(SharingTest, ASecondNoticeReplacesTheTextButKeepsTheFirstNoticesPeriod)
     w.TextOutputCanv("one", "first");
     const int firstRemaining = w.TimeOutNotif->remainingTime();
     EXPECT_GT(firstRemaining, 1500);
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.TimeOutNotif->remainingTime() <= firstRemaining - 300; }, 2000));
     w.TextOutputCanv("two", "second");
     EXPECT_EQ(Notice(), "two|second");
     EXPECT_LE(w.TimeOutNotif->remainingTime(), firstRemaining - 300) << "the period was not restarted";

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include "platform/Cursor.h"
 #include "platform/ModalResult.h"
@@ -171,7 +172,8 @@ TEST_F(SlideshowTest, AnIdleGapOfMoreThanFiveSecondsRestartsTheCount)
     for (int move = 0; move < 20; ++move)
         w.PauseShow(w.imgd, {}, move, move);
     tick += 5000; // exactly five seconds idle: not yet more than five
-    QTest::qWait(50);
+    QSignalSpy housekeeping(w.Timer1, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return housekeeping.count() >= 2; }, 2000)) << "the count was looked at";
     EXPECT_EQ(movecount, 20);
     tick += 1000;
     ASSERT_TRUE(QTest::qWaitFor([] { return movecount == 0; }, 2000));

@@ -145,8 +145,8 @@ TEST_F(ViewerStorage, AFailedCloseDuringALoadLeavesGenerateUsable)
     TForm1 &w = Open();
     w.show();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
-    QTest::qWait(100);
-    ASSERT_FALSE(w.BtGen->isEnabled()) << "the load runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000)) << "the load runs";
+    ASSERT_FALSE(w.BtGen->isEnabled());
     QDir().mkpath(Folder() + "history.dat/blocker");
     EXPECT_FALSE(w.close());
     EXPECT_FALSE(w.Loader().Busy()) << "the load was cancelled before the temporary files went";

@@ -6,6 +6,7 @@
 #include "app/about/About_u.h"
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"
+#include "tests/support/TestTiming.h"
 #include "tests/viewer/ViewerFixture.h"
 
 
@@ -145,10 +146,9 @@ TEST_F(ViewerTest, HistoryOpenedAfterAGenerateShowsTheNewEntry)
     ASSERT_TRUE(WaitIdle());
     Handle([&] { w.BtThemeClick(); });
     Handle([&] { w.BtHistoryClick(); });
-    QTest::qWait(50);
-    const QRect entry = w.itemhistory->visualItemRect(w.itemhistory->item(0));
-    EXPECT_TRUE(w.itemhistory->viewport()->rect().contains(entry))
-        << entry.y() << " in " << w.itemhistory->viewport()->height();
+    const auto entry = [&] { return w.itemhistory->visualItemRect(w.itemhistory->item(0)); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.itemhistory->viewport()->rect().contains(entry()); }, 2000))
+        << entry().y() << " in " << w.itemhistory->viewport()->height();
     Handle([&] { w.BtThemeClick(); });
 }
 
@@ -339,8 +339,8 @@ TEST_F(ViewerTest, ReloadWithMultiViewCheckedOnlyRepaintsTheGrid)
     w.itemhistory->addItem("abc123");
     currentid = "abc123";
     w.MultiView->setChecked(true);
+    // A page fetch would run inside the handler and a load would be under way at once.
     ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
-    QTest::qWait(100);
     EXPECT_EQ(service->TotalHits(), 0) << "no page is fetched";
     EXPECT_FALSE(w.Loader().Busy());
     EXPECT_TRUE(w.BtGen->isEnabled());
@@ -356,17 +356,16 @@ TEST_F(ViewerTest, ReloadDuringASlowLoadShowsTheReloadedPicture)
     ServeEveryPage("img/slow.png");
     TForm1 &w = Open();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
     EXPECT_FALSE(w.BtGen->isEnabled());
     service->RoutePage(currentid, PictureUrl("img/fast.png"));
     ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->size(), QSize(16, 8));
+    // The worker has ended, so the replaced load can no longer reach the window.
     EXPECT_EQ(w.Loader().Completed(), 1) << "the replaced load never reached the window";
     EXPECT_TRUE(w.InfoPn->isHidden());
-    QTest::qWait(300);
-    EXPECT_EQ(Shown()->size(), QSize(16, 8));
 }
 
 TEST_F(ViewerTest, ClosingDuringALoadCancelsItAndDeletesTheTemporaryFile)
@@ -376,14 +375,12 @@ TEST_F(ViewerTest, ClosingDuringALoadCancelsItAndDeletesTheTemporaryFile)
     TForm1 &w = Open();
     w.show();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.Loader().Busy());
     EXPECT_EQ(w.ImgColect.Count(), 1) << "the cancelled load never reached the window";
     EXPECT_FALSE(QFile::exists(Folder() + "temp.png"));
     EXPECT_EQ(FileBytes("history.dat"), currentid.toLatin1() + "\r\n");
-    form.reset();
-    QTest::qWait(50);
 }
 
 TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
@@ -392,11 +389,14 @@ TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
     ServeEveryPage("img/a.png");
     TForm1 &w = Open();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
-    QThread::msleep(400); // the task finishes and waits for the event loop
+    // No event processing here: the task finishes and waits for the event loop.
+    ASSERT_TRUE(testsvc::WaitWithoutEvents([&] { return w.Loader().HandingOver(); }));
     ASSERT_TRUE(w.Loader().Busy());
     EXPECT_EQ(w.Loader().Completed(), 0);
     form.reset();
-    QTest::qWait(50);
+    // Whatever the destruction left queued runs now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -433,7 +433,7 @@ TEST_F(ViewerTest, SidePanelsToggleIndependentlyAndStandSideBySide)
     Handle([&] { w.BtHistoryClick(); });
     Handle([&] { w.BtFavoritesClick(); });
     Handle([&] { w.BtSettingsClick(); });
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.iholdaa->width() == fullWidth - 3 * 220; }, 2000)) << "laid out";
     EXPECT_FALSE(w.Hist->isHidden() || w.Favs->isHidden() || w.Settings->isHidden());
     EXPECT_EQ(w.Hist->geometry().right(), w.hold->contentsRect().right() - 2) << "inside the bevel";
     EXPECT_EQ(w.Favs->geometry().right() + 1, w.Hist->x());
@@ -471,10 +471,11 @@ TEST_F(ViewerTest, AboutShowsTheAboutWindowCentredOverTheMainWindow)
     for (QPoint place : {QPoint(100, 80), QPoint(300, 200)}) {
         w.move(place);
         QTest::mouseClick(w.BtAbout, Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_TRUE(about.isVisible());
-        EXPECT_FALSE(about.isModal());
         // Centred over the main window, to within the platform's frame margins.
+        const auto offCentre = [&] { return about.frameGeometry().center() - w.frameGeometry().center(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return about.isVisible() && offCentre().manhattanLength() <= 6; }, 2000))
+            << "not shown, or not centred";
+        EXPECT_FALSE(about.isModal());
         EXPECT_NEAR(about.frameGeometry().center().x(), w.frameGeometry().center().x(), 3);
         EXPECT_NEAR(about.frameGeometry().center().y(), w.frameGeometry().center().y(), 3);
     }
