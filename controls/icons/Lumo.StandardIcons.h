@@ -1,7 +1,9 @@
 #pragma once
 // CStandardIcon: one of six message icons (check mark, error, question,
 // information, warning, star) drawn with vector shapes at any size. Line thickness
-// is a percentage of the control's width.
+// is a percentage of the control's width. The shapes are shared with the earlier
+// revision (controls/common/Lumo.IconShapes.h); this one adds the empty icon, the
+// background colour, the device pixel ratio and the mouse events.
 //
 // The control keeps what it has drawn: property changes paint over the current
 // picture at once, as a canvas would, and only the changes that uncover parts of
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdint>
 
+#include "controls/common/Lumo.IconShapes.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 
@@ -22,9 +25,6 @@ namespace lumo {
 enum LumoIconType : uint8_t {
     ciconCheckmark, ciconError, ciconQuestion, ciconInformation, ciconWarning, ciconStar, ciconNone
 };
-
-// The corners of a pentagon.
-using TPent = std::array<QPoint, 5>;
 
 class CStandardIcon : public QWidget {
     Q_OBJECT

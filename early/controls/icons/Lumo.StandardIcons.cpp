@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "early/lib/Lumo.SystemUtilities.h"
+#include "controls/common/Lumo.IconShapes.h"
 #include "platform/Delphi.h"
 #include "platform/Exceptions.h"
 
@@ -12,71 +12,13 @@ namespace early {
 
 namespace {
 
-// Icons whose shape does not cover what a disc covered.
-bool UncoversDisc(LumoIconType icon) { return icon == ciconWarning || icon == ciconStar; }
+// The shapes are the current revision's, each in the same place; only the outline
+// of the discs and the triangle and the size of the "!" differ.
+constexpr lumo::IconOutline kOutline{true, 1.8};
 
-void DrawDisc(plat::TCanvas &canvas, LumoIconType icon, int W, int H)
-{
-    plat::TColor pen = 0xFF1100, fill = 0xFF3E13; // question and information
-    if (icon == ciconCheckmark) {
-        pen = 0x16F900;
-        fill = 0x00E900;
-    } else if (icon == ciconError) {
-        pen = 0x030085;
-        fill = 0x240EFF;
-    }
-    canvas.Pen = {pen, 2, plat::TPenStyle::psSolid};
-    canvas.Brush = {fill, plat::TBrushStyle::bsSolid};
-    canvas.Ellipse(0, 0, W, H);
-}
+lumo::IconShape ShapeOf(LumoIconType icon) { return static_cast<lumo::IconShape>(icon); }
 
-void UseWhitePen(plat::TCanvas &canvas, int pw) { canvas.Pen = {plat::clWhite, pw, plat::TPenStyle::psSolid}; }
-
-void DrawCheckMark(plat::TCanvas &canvas, int W, int H, int pw)
-{
-    UseWhitePen(canvas, pw);
-    canvas.MoveTo(int(plat::Trunc(W / 4.9)), int(plat::Trunc(H / 1.9)));
-    canvas.LineTo(int(plat::Trunc(W / 2.5)), int(plat::Trunc(H / 1.4)));
-    canvas.LineTo(int(plat::Trunc(W / 1.35)), int(plat::Trunc(H / 3.6)));
-}
-
-void DrawCross(plat::TCanvas &canvas, int W, int H, int pw)
-{
-    UseWhitePen(canvas, pw);
-    const int a = int(plat::Trunc(W / 3.0));
-    const int c = int(plat::Trunc(H / 3.0));
-    canvas.MoveTo(a, c);
-    canvas.LineTo(W - a, H - c);
-    canvas.MoveTo(W - a, c);
-    canvas.LineTo(a, H - c);
-}
-
-void UseGlyphFont(plat::TCanvas &canvas, plat::TColor color, int points)
-{
-    canvas.Font = plat::TFont();
-    canvas.Font.Name = QStringLiteral("Segoe UI");
-    canvas.Font.Bold = true;
-    canvas.Font.Color = color;
-    canvas.Font.SetSize(points);
-    canvas.Brush.Style = plat::TBrushStyle::bsClear;
-}
-
-void DrawCentredGlyph(plat::TCanvas &canvas, const QString &glyph, int W, int H)
-{
-    UseGlyphFont(canvas, plat::clWhite, int(plat::Trunc(std::min(W, H) / 1.8)));
-    const QSize extent = canvas.TextExtent(glyph);
-    canvas.TextOut(W / 2 - extent.width() / 2, H / 2 - extent.height() / 2, glyph);
-}
-
-void DrawWarning(plat::TCanvas &canvas, int W, int H)
-{
-    canvas.Pen = {plat::clBlack, 2, plat::TPenStyle::psSolid};
-    canvas.Brush = {0x00F6FF, plat::TBrushStyle::bsSolid};
-    canvas.Polygon({QPoint(W / 2, 0), QPoint(0, H), QPoint(W, H)});
-    UseGlyphFont(canvas, plat::clBlack, int(plat::Trunc(std::min(W, H) / 1.8)));
-    const QSize extent = canvas.TextExtent(QStringLiteral("!"));
-    canvas.TextOut(W / 2 - extent.width() / 2, int(plat::Trunc(H / 1.7)) - extent.height() / 2, QStringLiteral("!"));
-}
+static_assert(lumo::IconShape(ciconStar) == lumo::IconShape::Star, "same order as the shared shapes");
 
 } // namespace
 
@@ -89,7 +31,7 @@ CStandardIcon::CStandardIcon(QWidget *AOwner)
 
 void CStandardIcon::SetIcon(LumoIconType value)
 {
-    const bool full = UncoversDisc(value) || UncoversDisc(FIcon);
+    const bool full = lumo::UncoversDisc(ShapeOf(value)) || lumo::UncoversDisc(ShapeOf(FIcon));
     FIcon = value;
     if (full)
         RepaintFully();
@@ -147,31 +89,7 @@ void CStandardIcon::PaintSurface()
 
 void CStandardIcon::DrawIcon(plat::TCanvas &canvas, int W, int H) const
 {
-    const int pw = FWidth * W / 100;
-    switch (FIcon) {
-    case ciconCheckmark:
-        DrawDisc(canvas, FIcon, W, H);
-        DrawCheckMark(canvas, W, H, pw);
-        break;
-    case ciconError:
-        DrawDisc(canvas, FIcon, W, H);
-        DrawCross(canvas, W, H, pw);
-        break;
-    case ciconQuestion:
-        DrawDisc(canvas, FIcon, W, H);
-        DrawCentredGlyph(canvas, QStringLiteral("?"), W, H);
-        break;
-    case ciconInformation:
-        DrawDisc(canvas, FIcon, W, H);
-        DrawCentredGlyph(canvas, QStringLiteral("i"), W, H);
-        break;
-    case ciconWarning:
-        DrawWarning(canvas, W, H);
-        break;
-    case ciconStar:
-        CSystem::MakeStar(canvas, W / 2, H / 15, int(plat::Trunc(W / 1.75)), 0x00FFFF, H / 20, 0x01BAF8);
-        break;
-    }
+    lumo::DrawIconShape(canvas, ShapeOf(FIcon), W, H, FWidth * W / 100, kOutline);
 }
 
 void CStandardIcon::paintEvent(QPaintEvent *)
