@@ -1,7 +1,6 @@
 #include "early/controls/button/Lumo.ButtonPainter.h"
 
 #include <QCache>
-#include <QPainter>
 
 #include "controls/common/Lumo.ButtonPaintParts.h"
 #include "early/controls/button/Lumo.Button.h"
