@@ -12,7 +12,7 @@ allowed_for() {
   case $1 in
     platform) echo "platform" ;;
     lib) echo "lib platform" ;;
-    controls/common) echo "controls/common platform" ;;
+    controls/common) echo "controls/common lib platform" ;;
     controls/icons) echo "controls/icons controls/common lib platform" ;;
     controls/button) echo "controls/button controls/common lib platform" ;;
     controls/dialogs) echo "controls/dialogs controls/button controls/icons controls/common lib platform" ;;

@@ -1,13 +1,12 @@
 #pragma once
 // The About window: logo, name, version, the maker's notice and a disclaimer, with
 // one Close button. Created once at start, kept for the whole run, shown without
-// being modal over the main window; closing only hides it.
-#include <QLabel>
-#include <QWidget>
-
+// being modal over the main window; closing only hides it. The window is the one
+// both editions share (viewer/AboutWindow.h); this edition adds its Close button.
 #include "controls/button/Lumo.Button.h"
+#include "viewer/AboutWindow.h"
 
-class TAboutF : public QWidget {
+class TAboutF : public TAboutWindow {
     Q_OBJECT
 public:
     explicit TAboutF(QWidget *parent = nullptr);
@@ -15,20 +14,10 @@ public:
     // Centres the window over mainWindow (outer frames), shows it and brings it forward.
     void ShowOver(QWidget *mainWindow);
 
-    QLabel *Image1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
     lumo::CButton *BtExit = nullptr;
 
-    void BtExitClick();
-
 private:
-    QLabel *AddLabel(const QString &text, int left, int top, int fontHeight);
-    void CreateLogo();
     void CreateCloseButton();
-    void FollowStyle();
 };
 
 // The program's About window (set by the entry, as Form1 is).

@@ -20,29 +20,7 @@ enum CButtonPreset : uint8_t {
     cbprLink
 };
 
-class CButtonPresets : public TMPersistent {
-public:
-    using TMPersistent::TMPersistent;
-    bool Paint() const { return PaintOwnerButton(*this); }
-
-    plat::TColor Color() const { return FrColor; }
-    void SetColor(plat::TColor v) { FrColor = v; }
-    CButtonPreset Kind() const { return FpKind; }
-    void SetKind(CButtonPreset v) { FpKind = v; }
-    bool PenColorAuto() const { return FAutoPen; }
-    void SetPenColorAuto(bool v) { FAutoPen = v; }
-    bool ApplyOnce() const { return FApplyOnce; }
-    void SetApplyOnce(bool v) { FApplyOnce = v; }
-    bool IgnoreGlobalSync() const { return FIgnGbSync; }
-    void SetIgnoreGlobalSync(bool v) { FIgnGbSync = v; }
-
-private:
-    plat::TColor FrColor = 0xFF0000;
-    CButtonPreset FpKind = cbprCustom;
-    bool FAutoPen = true;
-    bool FApplyOnce = false;
-    bool FIgnGbSync = false;
-};
+using CButtonPresets = TButtonPresets<CButtonPreset>;
 
 class CButtonGradientSet : public TMPersistent {
 public:

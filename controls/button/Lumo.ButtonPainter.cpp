@@ -8,6 +8,7 @@
 
 #include "controls/button/Lumo.Button.h"
 #include "controls/button/Lumo.GlyphImages.h"
+#include "controls/common/Lumo.ButtonPaintParts.h"
 #include "lib/Lumo.Graphics.h"
 #include "platform/Delphi.h"
 #include "platform/Exceptions.h"
@@ -20,12 +21,6 @@ namespace {
 
 const QChar kNoEntry[] = {QChar(0xD83D), QChar(0xDEAB)}; // U+1F6AB
 
-QString CodePoint(char32_t cp, bool trailingSpace = false)
-{
-    QString s = QString::fromUcs4(&cp, 1);
-    return trailingSpace ? s + QLatin1Char(' ') : s;
-}
-
 // Round of a quotient that may have no value (division by zero): such a
 // figure fails the icon block instead of giving an undefined size.
 int RoundChecked(double v)
@@ -34,49 +29,6 @@ int RoundChecked(double v)
         throw plat::Exception(QStringLiteral("Invalid floating point operation"));
     return static_cast<int>(plat::Round(v));
 }
-
-// The pixels the nested corner outlines cover for one size and corner amount, in
-// device pixels at the ratio. The outlines are drawn without anti-aliasing, so they
-// form an exact region that is worked out once and then filled in the outer colour
-// on every paint.
-const QRegion &CornerRegion(int width, int height, int roundAmount, qreal ratio)
-{
-    static QCache<QString, QRegion> cache(32);
-    const QString key = QStringLiteral("%1x%2r%3@%4").arg(width).arg(height).arg(roundAmount).arg(ratio);
-    if (const QRegion *hit = cache.object(key))
-        return *hit;
-    QImage mask = plat::MakeScaledBitmap(width, height, ratio);
-    {
-        plat::TCanvas c(mask);
-        c.Brush.Style = plat::TBrushStyle::bsClear;
-        c.Pen.Style = plat::TPenStyle::psSolid;
-        c.Pen.Width = 1;
-        c.Pen.Color = plat::clWhite;
-        for (int i = 0; i <= roundAmount; ++i)
-            c.RoundRect(0, 0, width, height, i, i);
-    }
-    QVector<QRect> runs;
-    for (int y = 0; y < mask.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = 0; x < mask.width();) {
-            if (qAlpha(row[x]) == 0) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < mask.width() && qAlpha(row[x]) != 0)
-                ++x;
-            runs.append(QRect(start, y, x - start, 1));
-        }
-    }
-    auto *region = new QRegion;
-    region->setRects(runs.constData(), int(runs.size()));
-    cache.insert(key, region);
-    return *cache.object(key);
-}
-
-// Extent of a text; an empty text has no extent at all.
-QSize Extent(const plat::TCanvas &c, const QString &s) { return s.isEmpty() ? QSize(0, 0) : c.TextExtent(s); }
 
 } // namespace
 
@@ -184,12 +136,12 @@ void CButtonPainter::MeasureCaption(plat::TCanvas &c)
 {
     T = b.FEnableCaption ? b.FText : QString();
     SP = b.FEnableCaption ? 5 : 0;
-    const QSize text = Extent(c, T);
+    const QSize text = TextExtentOf(c, T);
     tw = text.width();
     th = text.height();
     if (b.FEnableSubText) {
         b.FSubTextFont.Color = caption; // lasting, as the sub-text keeps the colour before greying
-        const QSize sub = Extent(c, b.FSubText);
+        const QSize sub = TextExtentOf(c, b.FSubText);
         stw = sub.width();
         sth = sub.height();
     }
@@ -351,10 +303,7 @@ void CButtonPainter::DrawUnderLine(plat::TCanvas &c)
     if (line.UnderLineRound()) {
         DrawRoundUnderLine(c, TH, b.Enabled() ? color : CButton::ClrGray(color));
     } else {
-        const int d = static_cast<int>(plat::Trunc(H / 50.0 * TH));
-        c.Brush.Style = plat::TBrushStyle::bsSolid;
-        c.Brush.Color = color;
-        c.FillRect(plat::Rect(PW, H - d, W - PW, H - PW));
+        FillFlatUnderLine(c, W, H, PW, TH, color);
     }
 }
 
@@ -389,14 +338,7 @@ void CButtonPainter::DrawRoundCorners(plat::TCanvas &c)
 {
     if (!b.FTransparent || b.FRoundAmount < 0)
         return;
-    const QRegion &corners = CornerRegion(W, H, b.FRoundAmount, ratio);
-    QPainter &painter = c.Painter();
-    painter.save();
-    // The region is in device pixels: undo the ratio's scale while it is used.
-    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter.setClipRegion(corners);
-    painter.fillRect(corners.boundingRect(), plat::ToQColor(b.FPen->OuterColor(b.FState)));
-    painter.restore();
+    FillRoundCorners(c, W, H, b.FRoundAmount, ratio, b.FPen->OuterColor(b.FState));
 }
 
 // The face image scaled into the press-shrunk rectangle on the button's colour.

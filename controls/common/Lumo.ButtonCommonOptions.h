@@ -124,4 +124,31 @@ private:
     bool exceptpreset = false;
 };
 
+// The preset settings, over each revision's own enumeration of preset kinds
+// (its first kind, value 0, is cbprCustom).
+template <class TKind>
+class TButtonPresets : public TMPersistent {
+public:
+    using TMPersistent::TMPersistent;
+    bool Paint() const { return PaintOwnerButton(*this); }
+
+    plat::TColor Color() const { return FrColor; }
+    void SetColor(plat::TColor v) { FrColor = v; }
+    TKind Kind() const { return FpKind; }
+    void SetKind(TKind v) { FpKind = v; }
+    bool PenColorAuto() const { return FAutoPen; }
+    void SetPenColorAuto(bool v) { FAutoPen = v; }
+    bool ApplyOnce() const { return FApplyOnce; }
+    void SetApplyOnce(bool v) { FApplyOnce = v; }
+    bool IgnoreGlobalSync() const { return FIgnGbSync; }
+    void SetIgnoreGlobalSync(bool v) { FIgnGbSync = v; }
+
+private:
+    plat::TColor FrColor = 0xFF0000;
+    TKind FpKind{};
+    bool FAutoPen = true;
+    bool FApplyOnce = false;
+    bool FIgnGbSync = false;
+};
+
 } // namespace lumo

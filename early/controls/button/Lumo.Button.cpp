@@ -1,19 +1,9 @@
 #include "early/controls/button/Lumo.Button.h"
 
-#include <QDialog>
-#include <QEnterEvent>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
-
+#include "controls/common/Lumo.ButtonCoreImpl.h"
 #include "early/controls/button/Lumo.ButtonPainter.h"
-#include "lib/Lumo.CPSharedLib.h"
-#include "platform/Exceptions.h"
-#include "platform/StyleManager.h"
-#include "platform/SystemInfo.h"
-#include "platform/Timers.h"
+
+template class lumo::TButtonCore<early::EarlyRevision>;
 
 namespace early {
 
@@ -21,68 +11,29 @@ bool GlobalSync = false;
 CButtonPreset gspreset = cbprFluent;
 plat::TColor gspresetcolor = 0xFF0000;
 
-namespace {
-
-// The "Color" of a form: a "Color" property set by the program, else its background.
-plat::TColor FormColor(const QWidget *form)
+std::optional<lumo::ButtonLook> EarlyRevision::LookOf(Preset kind)
 {
-    const QVariant color = form->property("Color");
-    if (color.isValid() && color.canConvert<int>())
-        return color.toInt();
-    return plat::FromQColor(form->palette().color(form->backgroundRole()));
+    using L = lumo::ButtonLook;
+    switch (kind) {
+    case cbprFluent: return L::Fluent;
+    case cbprFluentRound: return L::FluentRound;
+    case cbprMetro: return L::Metro;
+    case cbprMetroSimple: return L::MetroSimple;
+    case cbprMetroFade: return L::MetroFade;
+    case cbprFluentGray: return L::FluentGray;
+    case cbprClassic: return L::Classic;
+    case cbprNewClassic: return L::NewClassic;
+    case cbprWin32: return L::Win32;
+    default: return std::nullopt; // cbprCustom, cbprGlobalApplyColor
+    }
 }
 
-} // namespace
-
-CButton::CButton(QWidget *AOwner) : QWidget(AOwner)
+// The core's defaults, then this revision's own.
+CButton::CButton(QWidget *AOwner) : CButtonCore(AOwner)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    FVersion = QStringLiteral("1.3");
-    FAuthor = QStringLiteral("Lumora Software");
-    FSite = QStringLiteral("https://lumorasoftware.example/");
-    setFocusPolicy(Qt::StrongFocus);
-    FColors = std::make_shared<CButtonColors>(this);
-    FadeAnim.setInterval(plat::TimerInterval(1)); // 1 ms asked: the minimum period in practice
-    connect(&FadeAnim, &QTimer::timeout, this, [this] {
-        plat::Guard([&] {
-            if (!FPressing) // the press animation holds the message loop in the original
-                FTimerAct();
-        });
-    });
-    FAnimations = std::make_shared<CButtonAnimations>();
     FAnimations->SetPAShrinkAmount(3);
-    FTextColors = std::make_shared<CButtonColors>(this);
-    FTextColors->TextColorDefaults();
-    FUnderLine = std::make_shared<CButtonUnderLine>(this);
-    FPreset = std::make_shared<CButtonPresets>(this);
-    FPen = std::make_shared<CButtonPen>(this);
-    FPen->SetWidth(2);
     FPen->SetFormSyncedColor(true);
-    FFont.Name = QStringLiteral("Segoe UI Semibold");
-    FFont.SetSize(12);
-    FFont.Color = 0xD7821A;
-    FCIcon = cicNone;
     FBitmap = QImage();
-    FMBTColor = 0xFFFFFF;
-    resize(110, 40);
-    FText = QStringLiteral("Click me");
-    FState = mbsLeave;
-    FCustTColor = false;
-    FAnimations->SetFadeAnimation(true);
-    FPen->SetWidth(0);
-    FTransparent = true;
-    FRoundAmount = 10;
-}
-
-CButton::~CButton() { FadeAnim.stop(); }
-
-// ---- property writers -------------------------------------------------------
-
-void CButton::SetBmpTransparentColor(plat::TColor v)
-{
-    FMBTColor = v;
-    Paint();
 }
 
 void CButton::SetBIcoBitmap(const QImage &v)
@@ -91,355 +42,15 @@ void CButton::SetBIcoBitmap(const QImage &v)
     Invalidate();
 }
 
-void CButton::SetButtonIcon(CButtonIcon v)
+// Only the face fades, and the flat colours have no completely flat variant.
+plat::TColor CButton::FadeBrushColor(CButtonState from, CButtonState to, int progress, bool flat) const
 {
-    FCIcon = v;
-    Paint();
+    return Faded([&](CButtonState state) { return flat ? FlatColor(state, false) : FColors->ForState(state); },
+                 from, to, progress);
 }
 
-void CButton::SetBmpCustomTrColor(bool v)
-{
-    FCustTColor = v;
-    Paint();
-}
-
-void CButton::SetFont(const plat::TFont &v)
-{
-    FFont = v;
-    Paint();
-}
-
-void CButton::SetText(const QString &v)
-{
-    FText = v;
-    Paint();
-}
-
-void CButton::SetRoundTransparent(bool v)
-{
-    FTransparent = v;
-    Paint();
-}
-
-void CButton::SetRoundAmount(int v)
-{
-    FRoundAmount = v;
-    Paint();
-}
-
-void CButton::SetFlatButton(bool v)
-{
-    FFlatBT = v;
-    Paint();
-}
-
-// Option objects: the button holds the given object itself (a null one is refused).
-void CButton::SetColors(std::shared_ptr<CButtonColors> v)
-{
-    if (v)
-        FColors = std::move(v);
-}
-
-void CButton::SetUnderLine(std::shared_ptr<CButtonUnderLine> v)
-{
-    if (v)
-        FUnderLine = std::move(v);
-}
-
-void CButton::SetTextColors(std::shared_ptr<CButtonColors> v)
-{
-    if (v)
-        FTextColors = std::move(v);
-}
-
-void CButton::SetPen(std::shared_ptr<CButtonPen> v)
-{
-    if (v)
-        FPen = std::move(v);
-}
-
-void CButton::SetAnimations(std::shared_ptr<CButtonAnimations> v)
-{
-    if (v)
-        FAnimations = std::move(v);
-}
-
-void CButton::SetTabStop(bool v)
-{
-    // Without a tab stop the button still takes the focus when clicked.
-    setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-// ---- methods ----------------------------------------------------------------
-
-void CButton::SetState(CButtonState Value)
-{
-    StTimer();
-    FPreviousState = FState;
-    FState = Value;
-    Paint();
-}
-
-void CButton::Notify()
-{
-    if (OnStateChange)
-        OnStateChange(this, FState);
-}
-
-void CButton::Paint()
-{
-    if (parentWidget() == nullptr || FInPaintEvent)
-        return;
-    PrepareForPaint();
-    if (!isVisible())
-        return;
-    FPrepared = true;
-    repaint();
-    FPrepared = false;
-}
-
-void CButton::Invalidate()
-{
-    update();
-    if (!FPreset->IgnoreGlobalSync())
-        CheckForGlobalSync();
-    Paint();
-}
-
-void CButton::SetFocus() { setFocus(Qt::OtherFocusReason); }
-
-void CButton::Click()
-{
-    const QPointer<CButton> alive(this);
-    if (OnClick)
-        OnClick(this);
-    if (alive.isNull() || parentWidget() == nullptr)
-        return;
-    QWidget *form = window();
-    if (auto *dialog = qobject_cast<QDialog *>(form)) {
-        // mrNone is written too (it clears an earlier result) but keeps the dialog running.
-        if (FModalResult != plat::mrNone)
-            dialog->done(FModalResult);
-        else
-            dialog->setResult(plat::mrNone);
-    } else {
-        form->setProperty("ModalResult", FModalResult);
-    }
-}
-
-void CButton::PrepareForPaint()
-{
-    if (!FPreset->IgnoreGlobalSync())
-        CheckForGlobalSync();
-    ApplyPreset(FPreset);
-    SyncOuterColor();
-}
-
-// Only the form-synced rule: this revision's outer colour never follows ParentColor.
-void CButton::SyncOuterColor()
-{
-    if (!FPen->FormSyncedColor())
-        return;
-    if (lumo::StrInArray(plat::TStyleManager::ActiveStyleName(), lumo::nothemes))
-        FPen->SetColor(FormColor(window()));
-    else
-        FPen->SetColor(plat::TStyleManager::StyleColor(plat::clBtnFace));
-}
-
-plat::TColor CButton::ClrGray(plat::TColor color)
-{
-    const plat::TColor rgb = plat::ColorToRGB(color);
-    const int v = (plat::GetRValue(rgb) + plat::GetGValue(rgb) + plat::GetBValue(rgb)) / 3;
-    return plat::RGB(v, v, v);
-}
-
-QImage CButton::PaintToImage()
-{
-    if (parentWidget() == nullptr)
-        return {};
-    PrepareForPaint();
-    return RenderImage();
-}
+plat::TColor CButtonPresets::ChangeColorSat(plat::TColor color, int amount) { return lumo::ColorShift(color, amount); }
 
 QImage CButton::RenderImage() { return CButtonPainter(*this).Render(); }
-
-void CButton::paintEvent(QPaintEvent *)
-{
-    plat::Guard([&] {
-        if (parentWidget() == nullptr)
-            return;
-        FInPaintEvent = true;
-        if (!FPrepared)
-            PrepareForPaint();
-        const QImage image = RenderImage();
-        FInPaintEvent = false;
-        QPainter painter(this);
-        painter.drawImage(0, 0, image);
-    });
-    FInPaintEvent = false;
-}
-
-// ---- input ------------------------------------------------------------------
-
-void CButton::enterEvent(QEnterEvent *)
-{
-    plat::Guard([&] {
-        if (OnMouseEnter)
-            OnMouseEnter(this);
-        SetState(mbsEnter);
-        Notify();
-    });
-}
-
-void CButton::leaveEvent(QEvent *)
-{
-    plat::Guard([&] {
-        if (OnMouseLeave)
-            OnMouseLeave(this);
-        SetState(mbsLeave);
-        Notify();
-    });
-}
-
-void CButton::mousePressEvent(QMouseEvent *event)
-{
-    plat::Guard([&] {
-        const QPoint at = event->position().toPoint();
-        if (OnMouseDown)
-            OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-        setFocus(Qt::MouseFocusReason);
-        SetState(mbsDown);
-        Notify();
-        Animation(false);
-    });
-}
-
-void CButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPointer<CButton> alive(this);
-    plat::Guard([&] {
-        const QPoint at = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && rect().contains(at))
-            Click();
-        if (alive.isNull())
-            return;
-        if (OnMouseUp)
-            OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
-        if (parentWidget() == nullptr)
-            return;
-        SetState(mbsEnter);
-        Notify();
-        Paint();
-        Animation(true);
-    });
-}
-
-void CButton::mouseMoveEvent(QMouseEvent *event)
-{
-    plat::Guard([&] {
-        const QPoint at = event->position().toPoint();
-        if (OnMouseMove)
-            OnMouseMove(this, event->modifiers(), at.x(), at.y());
-    });
-}
-
-namespace {
-
-// The character a key press types (Enter is #13, Ctrl+Enter #10); a null character
-// when it types none. With Alt held a key is a menu key and types nothing.
-QChar TypedCharacter(const QKeyEvent *event)
-{
-    if (event->modifiers() & Qt::AltModifier)
-        return {};
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return (event->modifiers() & Qt::ControlModifier) ? QChar(10) : QChar(13);
-    return event->text().isEmpty() ? QChar() : event->text().front();
-}
-
-} // namespace
-
-// Enter typed while focused shows the pressed face for 100 ms, then clicks. There
-// is no dialog-key handling: an unfocused button never answers Enter or Escape.
-void CButton::keyPressEvent(QKeyEvent *event)
-{
-    const QPointer<CButton> alive(this);
-    bool handled = false;
-    plat::Guard([&] {
-        int key = event->key();
-        if (OnKeyDown)
-            OnKeyDown(this, key, event->modifiers());
-        QChar typed = TypedCharacter(event);
-        if (typed.isNull())
-            return;
-        if (OnKeyPress)
-            OnKeyPress(this, typed);
-        if (alive.isNull() || typed != QChar(13))
-            return;
-        handled = true;
-        SetState(mbsDown);
-        Notify();
-        plat::Sleep(100);
-        SetState(mbsEnter);
-        Click();
-    });
-    if (handled)
-        event->accept();
-    else if (!alive.isNull())
-        QWidget::keyPressEvent(event);
-}
-
-void CButton::keyReleaseEvent(QKeyEvent *event)
-{
-    plat::Guard([&] {
-        int key = event->key();
-        if (OnKeyUp)
-            OnKeyUp(this, key, event->modifiers());
-    });
-    QWidget::keyReleaseEvent(event);
-}
-
-namespace {
-
-// Focus that only follows the window being switched away from or a pop-up menu:
-// the control stays its window's focused control, so it neither exits nor re-enters.
-bool WindowLevelFocusChange(const QFocusEvent *event)
-{
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
-
-} // namespace
-
-void CButton::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    if (FFormFocused && WindowLevelFocusChange(event))
-        return; // back in a window where this button kept the focus
-    FFormFocused = true;
-    plat::Guard([&] {
-        if (OnEnter)
-            OnEnter(this);
-        SetState(mbsEnter);
-    });
-}
-
-void CButton::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    if (WindowLevelFocusChange(event))
-        return;
-    FFormFocused = false;
-    plat::Guard([&] {
-        if (OnExit)
-            OnExit(this);
-        SetState(mbsLeave);
-    });
-}
-
-void CButton::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        plat::Guard([&] { Paint(); });
-}
 
 } // namespace early

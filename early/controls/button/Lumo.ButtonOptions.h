@@ -1,6 +1,6 @@
 #pragma once
-// The earlier revision's own enumerations and preset options; the other option
-// classes are the ones the current revision has too (controls/common).
+// The earlier revision's own enumerations and its preset option class; the other
+// option classes are the ones the current revision has too (controls/common).
 #include <cstdint>
 
 #include "controls/common/Lumo.ButtonCommonOptions.h"
@@ -31,30 +31,11 @@ enum CButtonPreset : uint8_t {
     cbprNewClassic, cbprGlobalApplyColor, cbprWin32
 };
 
-class CButtonPresets : public TMPersistent {
+class CButtonPresets : public lumo::TButtonPresets<CButtonPreset> {
 public:
-    using TMPersistent::TMPersistent;
-    bool Paint() const { return lumo::PaintOwnerButton(*this); }
+    using TButtonPresets::TButtonPresets;
     // An even shift of all three channels, clamped (what ColorShift computes).
     static plat::TColor ChangeColorSat(plat::TColor color, int amount);
-
-    plat::TColor Color() const { return FrColor; }
-    void SetColor(plat::TColor v) { FrColor = v; }
-    CButtonPreset Kind() const { return FpKind; }
-    void SetKind(CButtonPreset v) { FpKind = v; }
-    bool PenColorAuto() const { return FAutoPen; }
-    void SetPenColorAuto(bool v) { FAutoPen = v; }
-    bool ApplyOnce() const { return FApplyOnce; }
-    void SetApplyOnce(bool v) { FApplyOnce = v; }
-    bool IgnoreGlobalSync() const { return FIgnGbSync; }
-    void SetIgnoreGlobalSync(bool v) { FIgnGbSync = v; }
-
-private:
-    plat::TColor FrColor = 0xFF0000;
-    CButtonPreset FpKind = cbprCustom;
-    bool FAutoPen = true;
-    bool FApplyOnce = false;
-    bool FIgnGbSync = false;
 };
 
 } // namespace early

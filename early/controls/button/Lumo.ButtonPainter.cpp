@@ -1,8 +1,8 @@
 #include "early/controls/button/Lumo.ButtonPainter.h"
 
 #include <QCache>
-#include <QPainter>
 
+#include "controls/common/Lumo.ButtonPaintParts.h"
 #include "early/controls/button/Lumo.Button.h"
 #include "platform/Delphi.h"
 #include "platform/Exceptions.h"
@@ -11,54 +11,9 @@ namespace early {
 
 namespace {
 
-QString CodePoint(char32_t cp, bool trailingSpace = false)
-{
-    QString s = QString::fromUcs4(&cp, 1);
-    return trailingSpace ? s + QLatin1Char(' ') : s;
-}
+using lumo::CodePoint;
 
 const QString kNoEntry = CodePoint(0x1F6AB);
-
-// Extent of a text; an empty text has no extent at all.
-QSize Extent(const plat::TCanvas &c, const QString &s) { return s.isEmpty() ? QSize(0, 0) : c.TextExtent(s); }
-
-// The pixels the nested corner outlines cover for one size and corner amount.
-// The outlines are drawn without anti-aliasing, so they form an exact region that
-// is worked out once and then filled in the outer colour on every paint.
-const QRegion &CornerRegion(int width, int height, int roundAmount)
-{
-    static QCache<QString, QRegion> cache(32);
-    const QString key = QStringLiteral("%1x%2r%3").arg(width).arg(height).arg(roundAmount);
-    if (const QRegion *hit = cache.object(key))
-        return *hit;
-    QImage mask = plat::MakeBitmap(width, height);
-    {
-        plat::TCanvas c(mask);
-        c.Brush.Style = plat::TBrushStyle::bsClear;
-        c.Pen.Width = 1;
-        c.Pen.Color = plat::clWhite;
-        for (int i = 0; i <= roundAmount; ++i)
-            c.RoundRect(0, 0, width, height, i, i);
-    }
-    QVector<QRect> runs;
-    for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = 0; x < width;) {
-            if (qAlpha(row[x]) == 0) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && qAlpha(row[x]) != 0)
-                ++x;
-            runs.append(QRect(start, y, x - start, 1));
-        }
-    }
-    auto *region = new QRegion;
-    region->setRects(runs.constData(), int(runs.size()));
-    cache.insert(key, region);
-    return *cache.object(key);
-}
 
 // A caption drawn once: colour emoji are bitmap glyphs that the text engine decodes
 // and scales on every draw, far too slow for a fade's repaints. The image carries a
@@ -202,11 +157,11 @@ void CButtonPainter::PaintFace(plat::TCanvas &c)
 void CButtonPainter::DrawBitmapIcon(plat::TCanvas &c)
 {
     try {
-        h = Extent(c, T).height();
+        h = lumo::TextExtentOf(c, T).height();
         const int gap = b.FText.isEmpty() ? 0 : 5;
         if (h == 0)
             h = int(plat::Round(H / 1.2));
-        const int tw = Extent(c, T).width();
+        const int tw = lumo::TextExtentOf(c, T).width();
         const plat::TRect square =
             plat::Rect(W / 2 - tw / 2 - h / 2 - gap, H / 2 - h / 2, W / 2 - tw / 2 + h / 2 - gap, H / 2 + h / 2);
         c.StretchDraw(square, TransparentBitmap(b.FBitmap, b.FCustTColor, b.FMBTColor));
@@ -241,10 +196,7 @@ void CButtonPainter::DrawUnderLine(plat::TCanvas &c)
         const int ra = b.FRoundAmount;
         c.RoundRect(-TH / 2, -TH, W + TH / 2, H - PW, ra, 3 * ra);
     } else {
-        const int d = static_cast<int>(plat::Trunc(H / 50.0 * TH));
-        c.Brush.Style = plat::TBrushStyle::bsSolid;
-        c.Brush.Color = color;
-        c.FillRect(plat::Rect(PW, H - d, W - PW, H - PW));
+        lumo::FillFlatUnderLine(c, W, H, PW, TH, color);
     }
 }
 
@@ -253,11 +205,7 @@ void CButtonPainter::DrawRoundCorners(plat::TCanvas &c)
 {
     if (!b.FTransparent || b.FRoundAmount < 0)
         return;
-    QPainter &painter = c.Painter();
-    painter.save();
-    painter.setClipRegion(CornerRegion(W, H, b.FRoundAmount));
-    painter.fillRect(QRect(0, 0, W, H), plat::ToQColor(outer));
-    painter.restore();
+    lumo::FillRoundCorners(c, W, H, b.FRoundAmount, 1, outer);
 }
 
 // The outer colour all round, the image copied into the press-shrunk rectangle
