@@ -3,10 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "early/app/GlimUI.h"
+#include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
-namespace early {
+namespace glim {
 
 namespace {
 
@@ -14,9 +14,10 @@ constexpr QChar kEnter(13);
 
 } // namespace
 
-void TForm1::FavBTClick()
+void TViewerWindow::FavBTClick()
 {
-    const int found = glim::IndexOfText(favlist, currentid);
+    CheckMultiView();
+    const int found = IndexOfText(favlist, currentid);
     if (found != -1)
         delete favlist->takeItem(found);
     else if (!currentid.isEmpty())
@@ -24,21 +25,21 @@ void TForm1::FavBTClick()
     CheckIfFavorite();
 }
 
-void TForm1::BackClick()
+void TViewerWindow::BackClick()
 {
-    const int a = glim::IndexOfText(itemhistory, currentid);
+    const int a = IndexOfText(itemhistory, currentid);
     if (a <= 0) {
-        Back->SetEnabled(false);
+        buttons_.Back->setEnabled(false);
         return;
     }
     itemhistory->SetItemIndex(a - 1);
     itemhistoryDblClick(itemhistory);
 }
 
-void TForm1::NextClick()
+void TViewerWindow::NextClick()
 {
-    Back->SetEnabled(true);
-    const int a = glim::IndexOfText(itemhistory, currentid);
+    buttons_.Back->setEnabled(true);
+    const int a = IndexOfText(itemhistory, currentid);
     if (a < itemhistory->count() - 1) {
         itemhistory->SetItemIndex(a + 1);
         itemhistoryDblClick(itemhistory);
@@ -47,86 +48,86 @@ void TForm1::NextClick()
     }
 }
 
-void TForm1::itemhistoryDblClick(glim::TListBox *Sender)
+void TViewerWindow::itemhistoryDblClick(TListBox *Sender)
 {
     const int selected = Sender->ItemIndex();
     if (selected < 0)
         return;
     const QString code = Sender->item(selected)->text();
     QString address;
-    GetImageDat(code, true, address);
+    GetImageDat(code, 1, address);
     currentid = code;
-    LoadImage(address);
+    LoadImage(address, false);
 }
 
-void TForm1::itemhistoryKeyPress(glim::TListBox *Sender, QChar Key)
+void TViewerWindow::itemhistoryKeyPress(TListBox *Sender, QChar Key)
 {
     if (Key == kEnter)
         itemhistoryDblClick(Sender);
 }
 
-void TForm1::itemhistoryKeyUp(glim::TListBox *, int Key, Qt::KeyboardModifiers)
+void TViewerWindow::itemhistoryKeyUp(TListBox *, int Key, Qt::KeyboardModifiers)
 {
     if (Key == Qt::Key_Delete)
         Delete1Click();
 }
 
-void TForm1::favlistKeyUp(glim::TListBox *, int Key, Qt::KeyboardModifiers)
+void TViewerWindow::favlistKeyUp(TListBox *, int Key, Qt::KeyboardModifiers)
 {
     if (Key == Qt::Key_Delete)
         Delete2Click();
 }
 
-void TForm1::Delete1Click()
+void TViewerWindow::Delete1Click()
 {
     if (itemhistory->ItemIndex() >= 0)
         delete itemhistory->takeItem(itemhistory->ItemIndex());
 }
 
-void TForm1::Delete2Click()
+void TViewerWindow::Delete2Click()
 {
     if (favlist->ItemIndex() >= 0)
         delete favlist->takeItem(favlist->ItemIndex());
 }
 
-void TForm1::CopyPageLink(const QString &code) const
+void TViewerWindow::CopyPageLink(const QString &code) const
 {
     QGuiApplication::clipboard()->setText(ServiceBase() + code);
 }
 
-void TForm1::CopyLink1Click()
+void TViewerWindow::CopyLink1Click()
 {
     if (itemhistory->ItemIndex() >= 0)
         CopyPageLink(itemhistory->item(itemhistory->ItemIndex())->text());
 }
 
-void TForm1::MenuItem2Click()
+void TViewerWindow::MenuItem2Click()
 {
     if (favlist->ItemIndex() >= 0)
         CopyPageLink(favlist->item(favlist->ItemIndex())->text());
 }
 
-void TForm1::ClearHistory1Click()
+void TViewerWindow::ClearHistory1Click()
 {
     itemhistory->clear();
 }
 
 // Saves a favorite under a name the user picks; the picture's own extension is
 // always appended to that name.
-void TForm1::MenuItem4Click()
+void TViewerWindow::MenuItem4Click()
 {
     if (favlist->ItemIndex() < 0)
         return;
     QString address;
-    GetImageDat(favlist->item(favlist->ItemIndex())->text(), true, address);
+    GetImageDat(favlist->item(favlist->ItemIndex())->text(), 1, address);
     const QString chosen = AskSaveFileName(SavePictureDialog1Filter);
     if (chosen.isEmpty())
         return;
-    const std::optional<QString> extension = glim::SavedPictureSuffix(address);
-    if (extension && glim::DownloadPicture(this, FHTTP, address, chosen + *extension))
+    const std::optional<QString> extension = SavedPictureSuffix(address);
+    if (extension && DownloadPicture(this, FHTTP, address, chosen + *extension))
         TextOutputCanv(QStringLiteral("Image saved!"), QStringLiteral("The image was sucessfuly saved!"));
     else
         TextOutputCanv(QStringLiteral("Error"), QStringLiteral("Could not save"));
 }
 
-} // namespace early
+} // namespace glim
