@@ -36,9 +36,8 @@ TForm1::TForm1(const TViewerSettings &settings, QWidget *parent)
     movecount = 0;
     multiids.fill(QString());
     MultiCollect.Add(QStringLiteral("File Question"), glim::PlaceholderPicture());
-    InstallDesktopHooks();
     CreateControls();
-    ShareButtons({.Generate = BtGen, .Back = Back, .Copy = BtCopy, .Web = BtWeb, .Reload = BtReload});
+    ShareButtons(glim::ActionButtonsOf(*this));
     plat::Guard([this] { FormCreate(); });
 }
 
@@ -81,16 +80,6 @@ void TForm1::BtAboutClick()
 {
     if (AboutF != nullptr)
         AboutF->ShowOver(this);
-}
-
-void TForm1::ShowLookOnThemeButton(bool darkLook)
-{
-    glim::ShowLookOnButton(*BtTheme, darkLook);
-}
-
-void TForm1::ShowFavoriteStar(bool favorite)
-{
-    glim::ShowStarOnButton(*FavBT, favorite);
 }
 
 // Runs a hundred times a second, so it only asks and moves what may have changed.

@@ -62,12 +62,11 @@ public:
     QTimer *ShowTimer;
     glim::TImageCollection MultiCollect;
 
-    // Panels, about, the timers.
+    // Panels, about, the timer.
     void BtSettingsClick();
     void CloseSetClick();
     void BtAboutClick();
     void Timer1Timer();
-    void TimeOutNotifTimer();
 
     // The slideshow.
     void CButton1Click();
@@ -81,12 +80,8 @@ public:
     void LoadMultiImage(int Index, int Attempt);
     void MultVClick(glim::TPictureView *Sender);
 
-    // Saving, sharing and notices.
+    // The grid refuses the actions on the picture on show.
     void CheckMultiView() override;
-    void BtSaveClick();
-    void BtWebClick();
-    void BtCopyClick();
-    void TextOutputCanv(const QString &title, const QString &messag) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -98,8 +93,6 @@ private:
     // Generate new on error are options; the grid may take Generate's place.
     int AskAfterFailedFetches() override;
     QString DataFolder() const override;
-    void ShowFavoriteStar(bool favorite) override;
-    void ShowLookOnThemeButton(bool darkLook) override;
     std::vector<glim::TOptionMarker> OptionMarkers() const override;
     bool SkipsSeenCodes() const override;
     bool GeneratesAfterFailedLoad() const override;
@@ -118,13 +111,11 @@ private:
     void CreateNotificationStrip();
     void CreateMultiView();
     void CreateTimersAndMenus();
-    void ConnectListHandlers();
-    void InstallDesktopHooks();
     void ApplyButtonDesign();
     void LayOutWindow();
     void LayOutPictureArea();
     void PlacePauseBanner();
-    void PlaceNotificationStrip();
+    void PlaceNotificationStrip() override;
     void KeepMinimumOuterSize();
     void FillMultiView();
     glim::TLoadResult DownloadCellPicture(const QString &address);

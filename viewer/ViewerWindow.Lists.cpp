@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "platform/BlockingCall.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
@@ -13,6 +14,48 @@ namespace {
 constexpr QChar kEnter(13);
 
 } // namespace
+
+void TViewerWindow::CreateListMenus()
+{
+    PopupMenu1 = new QMenu(itemhistory);
+    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
+    CopyLink1 = PopupMenu1->addAction(QStringLiteral("Copy Link"));
+    N1 = PopupMenu1->addSeparator();
+    ClearHistory1 = PopupMenu1->addAction(QStringLiteral("Clear History"));
+    PopupMenu2 = new QMenu(favlist);
+    MenuItem1 = PopupMenu2->addAction(QStringLiteral("Delete"));
+    MenuItem2 = PopupMenu2->addAction(QStringLiteral("Copy Link"));
+    MenuItem3 = PopupMenu2->addSeparator();
+    MenuItem4 = PopupMenu2->addAction(QStringLiteral("Save"));
+    for (auto [list, menu] : {std::pair{itemhistory, PopupMenu1}, std::pair{favlist, PopupMenu2}}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, menu,
+                [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+    }
+}
+
+void TViewerWindow::ConnectListHandlers()
+{
+    const auto guarded = [this](void (TViewerWindow::*handler)()) {
+        return [this, handler] { plat::Guard([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Delete1, &QAction::triggered, this, guarded(&TViewerWindow::Delete1Click));
+    connect(CopyLink1, &QAction::triggered, this, guarded(&TViewerWindow::CopyLink1Click));
+    connect(ClearHistory1, &QAction::triggered, this, guarded(&TViewerWindow::ClearHistory1Click));
+    connect(MenuItem1, &QAction::triggered, this, guarded(&TViewerWindow::Delete2Click));
+    connect(MenuItem2, &QAction::triggered, this, guarded(&TViewerWindow::MenuItem2Click));
+    connect(MenuItem4, &QAction::triggered, this, guarded(&TViewerWindow::MenuItem4Click));
+    for (TListBox *list : {itemhistory, favlist}) {
+        list->OnDblClick = [this](TListBox *sender) { itemhistoryDblClick(sender); };
+        list->OnKeyPress = [this](TListBox *sender, QChar key) { itemhistoryKeyPress(sender, key); };
+    }
+    itemhistory->OnKeyUp = [this](TListBox *sender, int key, Qt::KeyboardModifiers shift) {
+        itemhistoryKeyUp(sender, key, shift);
+    };
+    favlist->OnKeyUp = [this](TListBox *sender, int key, Qt::KeyboardModifiers shift) {
+        favlistKeyUp(sender, key, shift);
+    };
+}
 
 void TViewerWindow::FavBTClick()
 {

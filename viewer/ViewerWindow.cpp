@@ -34,6 +34,7 @@ TViewerWindow::TViewerWindow(const TEdition &edition, const TViewerSettings &set
     currentid.clear();
     dark = false;
     ImgColect.Add(QStringLiteral("Bell Gray"), PlaceholderPicture());
+    InstallDesktopHooks();
 }
 
 TViewerWindow::~TViewerWindow()
@@ -178,14 +179,14 @@ void TViewerWindow::BtThemeClick()
 void TViewerWindow::ChangeAppTheme(bool themd)
 {
     plat::TStyleManager::TrySetStyle(themd ? plat::TStyleManager::kWindows10Dark : plat::TStyleManager::kWindows);
-    ShowLookOnThemeButton(themd);
+    buttons_.ShowLook(themd);
     Stat->SetIndicatorColor(themd ? Qt::white : Qt::black);
     dark = themd;
 }
 
 void TViewerWindow::CheckIfFavorite()
 {
-    ShowFavoriteStar(IndexOfText(favlist, currentid) != -1);
+    buttons_.ShowStar(IndexOfText(favlist, currentid) != -1);
     buttons_.Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
 }
 

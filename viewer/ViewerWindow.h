@@ -8,6 +8,8 @@
 //   pop-up menus;
 // - history and favorites: the star, Back and Next, opening a list entry, the
 //   list keys and menus (ViewerWindow.Lists.cpp);
+// - saving, opening and copying the picture on show and the notification strip
+//   (ViewerWindow.Sharing.cpp);
 // - the page fetch and its retry loop (ViewerWindow.Service.cpp);
 // - Generate, Reload, the load of one picture, its completion and the
 //   information panel (ViewerWindow.Loader.cpp);
@@ -66,9 +68,12 @@ struct TEdition {
     bool DeclineEndsAction;
 };
 
-// The buttons the shared handlers enable and disable, whichever library made them.
+// The buttons the shared handlers use, whichever library made them: those they
+// enable and disable, and the star's and the look button's design.
 struct TActionButtons {
     QWidget *Generate = nullptr, *Back = nullptr, *Copy = nullptr, *Web = nullptr, *Reload = nullptr;
+    std::function<void(bool favorite)> ShowStar;
+    std::function<void(bool darkLook)> ShowLook;
 };
 
 // An option kept as an empty marker file in the data folder: present when checked.
@@ -93,6 +98,18 @@ template <class TButton> void ShowStarOnButton(TButton &button, bool favorite)
     button.TextColors()->SetLeave(star);
     button.TextColors()->SetEnter(star);
     button.Invalidate();
+}
+
+// The buttons of a window whose button library has the design properties above.
+template <class TForm> TActionButtons ActionButtonsOf(TForm &form)
+{
+    return {.Generate = form.BtGen,
+            .Back = form.Back,
+            .Copy = form.BtCopy,
+            .Web = form.BtWeb,
+            .Reload = form.BtReload,
+            .ShowStar = [&form](bool favorite) { ShowStarOnButton(*form.FavBT, favorite); },
+            .ShowLook = [&form](bool darkLook) { ShowLookOnButton(*form.BtTheme, darkLook); }};
 }
 
 class TViewerWindow : public QWidget {
@@ -165,6 +182,13 @@ public:
     void MenuItem2Click();
     void MenuItem4Click();
 
+    // Saving, sharing and notices.
+    void BtSaveClick();
+    void BtWebClick();
+    void BtCopyClick();
+    void TextOutputCanv(const QString &title, const QString &messag);
+    void TimeOutNotifTimer();
+
     // Refuses an action on the picture on show while the six-picture grid is
     // shown (a silent abort after telling the user); nothing without a grid.
     virtual void CheckMultiView() {}
@@ -174,8 +198,6 @@ public:
     std::function<QString(const QString &filter)> AskSaveFileName;
     // Hands a picture address to the desktop's default handler. Tests replace it.
     std::function<void(const QUrl &address)> OpenUrl;
-
-    virtual void TextOutputCanv(const QString &title, const QString &messag) = 0;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -188,12 +210,9 @@ protected:
     virtual int AskAfterFailedFetches() = 0;
     // The data folder (each edition's library finds it); raises plat::Exception.
     virtual QString DataFolder() const = 0;
-    // The star and the look button, drawn by the edition's own buttons.
-    virtual void ShowFavoriteStar(bool favorite) = 0;
-    virtual void ShowLookOnThemeButton(bool darkLook) = 0;
     // The option markers besides the look's "dark.dat", in their writing order.
     virtual std::vector<TOptionMarker> OptionMarkers() const { return {}; }
-    // Whether a drawn code already in the history is drawn again.
+    // Whether a drawn code already in the history is put back for another.
     virtual bool SkipsSeenCodes() const { return false; }
     // Whether a load that fails generates a new picture in its place.
     virtual bool GeneratesAfterFailedLoad() const { return false; }
@@ -204,7 +223,14 @@ protected:
     virtual void RedrawGrid() {}
     virtual void ClearGrid() {}
     virtual void ShowSinglePicture() {}
+    // Places the notification strip for its new texts (where the layout put it by default).
+    virtual void PlaceNotificationStrip() {}
 
+    // The save dialog and the desktop's address handler (before the tests replace them).
+    void InstallDesktopHooks();
+    // The two lists' pop-up menus, and the lists' and menus' handlers.
+    void CreateListMenus();
+    void ConnectListHandlers();
     // Called once the edition has made its buttons.
     void ShareButtons(const TActionButtons &buttons) { buttons_ = buttons; }
 

@@ -22,9 +22,8 @@ constexpr glim::TEdition kEdition{.FetchAttempts = 2, .RetryStartsNewSeries = fa
 
 TForm1::TForm1(const TViewerSettings &settings, QWidget *parent) : TViewerWindow(kEdition, settings, parent)
 {
-    InstallDesktopHooks();
     CreateControls();
-    ShareButtons({.Generate = BtGen, .Back = Back, .Copy = BtCopy, .Web = BtWeb, .Reload = BtReload});
+    ShareButtons(glim::ActionButtonsOf(*this));
     plat::Guard([this] { FormCreate(); });
 }
 
@@ -37,16 +36,6 @@ void TForm1::BtAboutClick()
 {
     if (AboutF != nullptr)
         AboutF->ShowOver(this);
-}
-
-void TForm1::ShowLookOnThemeButton(bool darkLook)
-{
-    glim::ShowLookOnButton(*BtTheme, darkLook);
-}
-
-void TForm1::ShowFavoriteStar(bool favorite)
-{
-    glim::ShowStarOnButton(*FavBT, favorite);
 }
 
 // Keeps the information panel centred in the picture area.

@@ -5,8 +5,7 @@
 // from the current edition are the block "What this edition decides" below. The
 // code is split by job: GlimUI.Build.cpp makes and lays out the controls,
 // GlimUI.Look.cpp gives the buttons their design, GlimUI.cpp holds the start and
-// the edition's choices, GlimUI.Service.cpp its question after failed fetches and
-// GlimUI.Sharing.cpp Save, Web, Copy and the notices.
+// the edition's choices, GlimUI.Service.cpp its question after failed fetches.
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -54,13 +53,6 @@ public:
 
     void BtAboutClick();
     void Timer1Timer();
-    void TimeOutNotifTimer();
-
-    // Saving, sharing and notices.
-    void BtSaveClick();
-    void BtWebClick();
-    void BtCopyClick();
-    void TextOutputCanv(const QString &title, const QString &messag) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -74,8 +66,6 @@ private:
     // the look's, no grid.
     int AskAfterFailedFetches() override;
     QString DataFolder() const override;
-    void ShowFavoriteStar(bool favorite) override;
-    void ShowLookOnThemeButton(bool darkLook) override;
 
     void CreateControls();
     void CreateButtons();
@@ -86,14 +76,11 @@ private:
     void CreateNotificationStrip();
     void CreateOverlayButtons();
     void CreateTimersAndMenus();
-    void ConnectListHandlers();
-    void InstallDesktopHooks();
     void ApplyButtonDesign();
     void LayOutWindow();
     void LayOutPictureArea();
     int InnerDesignWidth() const;
     void KeepMinimumOuterSize();
-    bool DownloadPicture(const QString &address, const QString &target);
 };
 
 } // namespace early
