@@ -316,44 +316,7 @@ void TForm1::CreateTimersAndMenus()
     ShowTimer->setInterval(5000);
     connect(ShowTimer, &QTimer::timeout, this, [this] { plat::Guard([this] { ShowTimerTimer(); }); });
 
-    PopupMenu1 = new QMenu(itemhistory);
-    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
-    CopyLink1 = PopupMenu1->addAction(QStringLiteral("Copy Link"));
-    N1 = PopupMenu1->addSeparator();
-    ClearHistory1 = PopupMenu1->addAction(QStringLiteral("Clear History"));
-    PopupMenu2 = new QMenu(favlist);
-    MenuItem1 = PopupMenu2->addAction(QStringLiteral("Delete"));
-    MenuItem2 = PopupMenu2->addAction(QStringLiteral("Copy Link"));
-    MenuItem3 = PopupMenu2->addSeparator();
-    MenuItem4 = PopupMenu2->addAction(QStringLiteral("Save"));
-    for (auto [list, menu] : {std::pair{itemhistory, PopupMenu1}, std::pair{favlist, PopupMenu2}}) {
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, menu,
-                [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
-    }
-}
-
-void TForm1::ConnectListHandlers()
-{
-    const auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { plat::Guard([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Delete1, &QAction::triggered, this, guarded(&TForm1::Delete1Click));
-    connect(CopyLink1, &QAction::triggered, this, guarded(&TForm1::CopyLink1Click));
-    connect(ClearHistory1, &QAction::triggered, this, guarded(&TForm1::ClearHistory1Click));
-    connect(MenuItem1, &QAction::triggered, this, guarded(&TForm1::Delete2Click));
-    connect(MenuItem2, &QAction::triggered, this, guarded(&TForm1::MenuItem2Click));
-    connect(MenuItem4, &QAction::triggered, this, guarded(&TForm1::MenuItem4Click));
-    for (glim::TListBox *list : {itemhistory, favlist}) {
-        list->OnDblClick = [this](glim::TListBox *sender) { itemhistoryDblClick(sender); };
-        list->OnKeyPress = [this](glim::TListBox *sender, QChar key) { itemhistoryKeyPress(sender, key); };
-    }
-    itemhistory->OnKeyUp = [this](glim::TListBox *sender, int key, Qt::KeyboardModifiers shift) {
-        itemhistoryKeyUp(sender, key, shift);
-    };
-    favlist->OnKeyUp = [this](glim::TListBox *sender, int key, Qt::KeyboardModifiers shift) {
-        favlistKeyUp(sender, key, shift);
-    };
+    CreateListMenus();
 }
 
 // Keeps the buttons at their distance from the lower corners and the picture area

@@ -1,111 +1,32 @@
-// Generate, Reload and the load of one picture: preparing the window, starting the
-// background task and the completion step on the user-interface thread.
+// The six-picture grid's part in the loads: with the grid chosen, Generate fills
+// it and Reload redraws it; a single picture's load shows the picture area again.
 #include "app/GlimUI.h"
-#include "viewer/ImageService.h"
-#include "viewer/WindowHelpers.h"
 
-void TForm1::GenerateNew()
+bool TForm1::GridChosen() const
 {
-    if (MultiView->isChecked()) {
-        FillMultiView();
-        return;
-    }
-    imgd->show();
-    MultiViewList->hide();
-    QString address;
-    GetImageDat(glim::kNoCode, 1, address);
-    itemhistory->addItem(currentid);
-    LoadImage(address, GenNewOnError->isChecked());
-    itemhistory->scrollToItem(itemhistory->item(itemhistory->count() - 1), QAbstractItemView::PositionAtTop);
-    CheckIfFavorite();
+    return MultiView->isChecked();
 }
 
-void TForm1::BtReloadClick()
+void TForm1::FillGrid()
 {
-    if (MultiView->isChecked()) {
-        MultiViewList->update();
-        return;
-    }
-    QString address;
-    GetImageDat(currentid, 1, address);
-    LoadImage(address, false);
+    FillMultiView();
 }
 
-void TForm1::LoadImage(const QString &id, bool gennewonerror)
+void TForm1::RedrawGrid()
+{
+    MultiViewList->update();
+}
+
+void TForm1::ClearGrid()
+{
+    MultiCollect.Clear();
+    MultiViewList->update();
+    for (int cell = 1; cell <= 6; ++cell)
+        MultV[static_cast<size_t>(cell)]->update();
+}
+
+void TForm1::ShowSinglePicture()
 {
     MultiViewList->hide();
     imgd->show();
-    ShowLoadingPanel();
-    BtGen->setEnabled(false);
-    BtCopy->setEnabled(true);
-    BtWeb->setEnabled(true);
-    BtReload->setEnabled(true);
-    loader_->Start(id, gennewonerror, FHTTP);
-}
-
-// The information panel while pictures load: centred, with a flat bevel, the
-// indicator and the loading text. What it showed before is kept for a close that
-// cancels the load (not while an earlier load still shows its progress).
-void TForm1::ShowLoadingPanel()
-{
-    if (Stat->isHidden())
-        panelBeforeLoad_ = InfoPanelState();
-    InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
-    InfoPn->setFrameStyle(QFrame::Panel | QFrame::Plain);
-    InfoPn->show();
-    Inf->hide();
-    exx->hide();
-    TipIn->setText(QStringLiteral("Loading a random Image..."));
-    Stat->show();
-    err->hide();
-}
-
-TForm1::TInfoPanelState TForm1::InfoPanelState() const
-{
-    return TInfoPanelState{.Shown = !InfoPn->isHidden(),
-                           .Inf = !Inf->isHidden(),
-                           .Err = !err->isHidden(),
-                           .Exx = !exx->isHidden(),
-                           .Frame = InfoPn->frameStyle(),
-                           .Tip = TipIn->text()};
-}
-
-void TForm1::ShowInfoPanelState(const TInfoPanelState &state)
-{
-    InfoPn->setVisible(state.Shown);
-    Inf->setVisible(state.Inf);
-    err->setVisible(state.Err);
-    exx->setVisible(state.Exx);
-    InfoPn->setFrameStyle(state.Frame);
-    TipIn->setText(state.Tip);
-}
-
-void TForm1::ShowLoadFailure(const glim::TLoadResult &result)
-{
-    if (result.Outcome == glim::TLoadOutcome::Shown)
-        return;
-    (result.Outcome == glim::TLoadOutcome::Invalid ? err : exx)->show();
-    TipIn->setText(glim::LoadFailureText(result.Outcome));
-}
-
-void TForm1::CompleteLoad(const glim::TLoadRecord &record, glim::TLoadResult &result)
-{
-    if (result.Outcome != glim::TLoadOutcome::Gone && ImgColect.Count() > 1)
-        ImgColect.Delete(1);
-    if (result.Outcome == glim::TLoadOutcome::Shown) {
-        ImgColect.Add(QStringLiteral("test"), std::move(result.Picture));
-        imgd->AdoptScaled(ImgColect.At(ImgColect.Count() - 1)->Image, std::move(result.Scaled));
-    }
-    ShowLoadFailure(result);
-    imgd->update();
-    if (err->isHidden() && exx->isHidden())
-        InfoPn->hide();
-    BtGen->setEnabled(true);
-    Stat->hide();
-    CheckIfFavorite();
-    // Within this step, so input that arrived meanwhile comes after the new Generate.
-    // The task waits meanwhile (its fetch and dialog included); the loader takes the
-    // new request once this step returns. A cancelled fetch ends the step quietly.
-    if (!InfoPn->isHidden() && record.gennewonerror)
-        GenerateNew();
 }

@@ -2,71 +2,70 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 
-#include "early/app/GlimUI.h"
 #include "platform/Paths.h"
+#include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
-namespace early {
+namespace glim {
 
-void TForm1::InstallDesktopHooks()
+void TViewerWindow::InstallDesktopHooks()
 {
     AskSaveFileName = [this](const QString &filter) {
-        return QFileDialog::getSaveFileName(this, QString(), QString(), glim::DialogFilter(filter), nullptr,
+        return QFileDialog::getSaveFileName(this, QString(), QString(), DialogFilter(filter), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
     OpenUrl = [](const QUrl &address) { QDesktopServices::openUrl(address); };
 }
 
-bool TForm1::DownloadPicture(const QString &address, const QString &target)
+void TViewerWindow::BtSaveClick()
 {
-    return glim::DownloadPicture(this, FHTTP, address, target);
-}
-
-void TForm1::BtSaveClick()
-{
+    CheckMultiView();
     QString address;
-    GetImageDat(currentid, true, address);
-    const std::optional<QString> extension = glim::SavedPictureSuffix(address);
+    GetImageDat(currentid, 1, address);
+    const std::optional<QString> extension = SavedPictureSuffix(address);
     // A code read from a list file may hold anything; it names a file only when it
     // cannot leave the Downloads folder. An empty address downloads nothing.
     const bool nameable = !currentid.contains(u'/') && extension.has_value() && !address.isEmpty();
     const QString target = plat::DownloadsFolder() + QStringLiteral("/img-") + currentid + extension.value_or(QString());
-    if (nameable && DownloadPicture(address, target))
+    if (nameable && DownloadPicture(this, FHTTP, address, target))
         TextOutputCanv(QStringLiteral("Saved!"), QStringLiteral("The file was saved to your downloads folder!"));
     else
         TextOutputCanv(QStringLiteral("A problem occured!"),
                        QStringLiteral("The file could not be saved to your downloads folder!"));
 }
 
-void TForm1::BtWebClick()
+void TViewerWindow::BtWebClick()
 {
+    CheckMultiView();
     QString address;
-    GetImageDat(currentid, true, address);
+    GetImageDat(currentid, 1, address);
     // Only web addresses are handed on (an empty one after a failed fetch is not);
     // anything else is ignored like a failing shell.
     if (plat::THttpClient::IsWebAddress(address))
         OpenUrl(QUrl(address));
 }
 
-void TForm1::BtCopyClick()
+void TViewerWindow::BtCopyClick()
 {
+    CheckMultiView();
     CopyPageLink(currentid);
 }
 
-void TForm1::TextOutputCanv(const QString &title, const QString &messag)
+void TViewerWindow::TextOutputCanv(const QString &title, const QString &messag)
 {
     ai_1->setText(title);
     ai_2->setText(messag);
+    PlaceNotificationStrip();
     Notif->show();
     if (!TimeOutNotif->isActive()) // a running period is not restarted
         TimeOutNotif->start();
 }
 
 // Hides the notification strip; the first tick after start only stops the timer.
-void TForm1::TimeOutNotifTimer()
+void TViewerWindow::TimeOutNotifTimer()
 {
     Notif->hide();
     TimeOutNotif->stop();
 }
 
-} // namespace early
+} // namespace glim

@@ -1,0 +1,113 @@
+// Generate, Reload and the load of one picture: preparing the window, starting the
+// background task and the completion step on the user-interface thread.
+#include "viewer/ImageService.h"
+#include "viewer/ViewerWindow.h"
+#include "viewer/WindowHelpers.h"
+
+namespace glim {
+
+void TViewerWindow::GenerateNew()
+{
+    if (GridChosen()) {
+        FillGrid();
+        return;
+    }
+    ShowSinglePicture();
+    QString address;
+    GetImageDat(kNoCode, 1, address);
+    itemhistory->addItem(currentid);
+    LoadImage(address, GeneratesAfterFailedLoad());
+    itemhistory->scrollToItem(itemhistory->item(itemhistory->count() - 1), QAbstractItemView::PositionAtTop);
+    CheckIfFavorite();
+}
+
+void TViewerWindow::BtReloadClick()
+{
+    if (GridChosen()) {
+        RedrawGrid();
+        return;
+    }
+    QString address;
+    GetImageDat(currentid, 1, address);
+    LoadImage(address, false);
+}
+
+void TViewerWindow::LoadImage(const QString &id, bool gennewonerror)
+{
+    ShowSinglePicture();
+    ShowLoadingPanel();
+    buttons_.Generate->setEnabled(false);
+    buttons_.Copy->setEnabled(true);
+    buttons_.Web->setEnabled(true);
+    buttons_.Reload->setEnabled(true);
+    loader_->Start(id, gennewonerror, FHTTP);
+}
+
+// The information panel while pictures load: centred, with a flat bevel, the
+// indicator and the loading text. What it showed before is kept for a close that
+// cancels the load (not while an earlier load still shows its progress).
+void TViewerWindow::ShowLoadingPanel()
+{
+    if (Stat->isHidden())
+        panelBeforeLoad_ = InfoPanelState();
+    InfoPn->move(iholdaa->width() / 2 - InfoPn->width() / 2, iholdaa->height() / 2 - InfoPn->height() / 2);
+    InfoPn->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    InfoPn->show();
+    Inf->hide();
+    exx->hide();
+    TipIn->setText(QStringLiteral("Loading a random Image..."));
+    Stat->show();
+    err->hide();
+}
+
+TViewerWindow::TInfoPanelState TViewerWindow::InfoPanelState() const
+{
+    return TInfoPanelState{.Shown = !InfoPn->isHidden(),
+                           .Inf = !Inf->isHidden(),
+                           .Err = !err->isHidden(),
+                           .Exx = !exx->isHidden(),
+                           .Frame = InfoPn->frameStyle(),
+                           .Tip = TipIn->text()};
+}
+
+void TViewerWindow::ShowInfoPanelState(const TInfoPanelState &state)
+{
+    InfoPn->setVisible(state.Shown);
+    Inf->setVisible(state.Inf);
+    err->setVisible(state.Err);
+    exx->setVisible(state.Exx);
+    InfoPn->setFrameStyle(state.Frame);
+    TipIn->setText(state.Tip);
+}
+
+void TViewerWindow::ShowLoadFailure(const TLoadResult &result)
+{
+    if (result.Outcome == TLoadOutcome::Shown)
+        return;
+    (result.Outcome == TLoadOutcome::Invalid ? err : exx)->show();
+    TipIn->setText(LoadFailureText(result.Outcome));
+}
+
+void TViewerWindow::CompleteLoad(const TLoadRecord &record, TLoadResult &result)
+{
+    if (result.Outcome != TLoadOutcome::Gone && ImgColect.Count() > 1)
+        ImgColect.Delete(1);
+    if (result.Outcome == TLoadOutcome::Shown) {
+        ImgColect.Add(QStringLiteral("test"), std::move(result.Picture));
+        imgd->AdoptScaled(ImgColect.At(ImgColect.Count() - 1)->Image, std::move(result.Scaled));
+    }
+    ShowLoadFailure(result);
+    imgd->update();
+    if (err->isHidden() && exx->isHidden())
+        InfoPn->hide();
+    buttons_.Generate->setEnabled(true);
+    Stat->hide();
+    CheckIfFavorite();
+    // Within this step, so input that arrived meanwhile comes after the new Generate.
+    // The task waits meanwhile (its fetch and dialog included); the loader takes the
+    // new request once this step returns. A cancelled fetch ends the step quietly.
+    if (!InfoPn->isHidden() && record.gennewonerror)
+        GenerateNew();
+}
+
+} // namespace glim

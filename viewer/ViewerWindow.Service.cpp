@@ -1,0 +1,65 @@
+// The page fetch: random codes and the retry loop. How many fetches fail before
+// the user is asked, and what the answers do, is the edition's (TEdition).
+#include "platform/BlockingCall.h"
+#include "platform/ModalResult.h"
+#include "viewer/ImageService.h"
+#include "viewer/ViewerWindow.h"
+#include "viewer/WindowHelpers.h"
+
+namespace glim {
+
+QString TViewerWindow::RandomID()
+{
+    QString code;
+    do
+        code = DrawCode ? DrawCode() : DrawRandomCode();
+    while (SkipsSeenCodes() && IndexOfText(itemhistory, code) != -1);
+    return code;
+}
+
+// Each attempt draws a new code when premadeID is "NONE". Attempt counts the
+// fetches of the running series from 1. When the user declines the retry and the
+// edition lets the action go on, Result stays as it came in.
+void TViewerWindow::GetImageDat(const QString &premadeID, int Attempt, QString &Result)
+{
+    // A queued action that comes while another fetch holds the window (a Generate
+    // after a failed load) gives way: the action under way keeps its code and ends first.
+    if (plat::WaitingForBlockingCall())
+        plat::Abort();
+    for (int attempt = Attempt;; ++attempt) {
+        const QString code = premadeID == kNoCode ? RandomID() : premadeID;
+        currentid = code;
+        // The client is held here because the close releases FHTTP.
+        const std::shared_ptr<plat::THttpClient> http = FHTTP;
+        if (!http)
+            plat::Abort(); // the window has closed
+        QString page;
+        if (FetchPage(http, ServiceBase() + code, page)) {
+            Parse(page, kPictureStartMarker, kPictureEndMarker, Result);
+            return;
+        }
+        if (attempt < edition_.FetchAttempts)
+            continue;
+        if (AskAfterFailedFetches() == plat::mrRetry) {
+            if (edition_.RetryStartsNewSeries)
+                attempt = 0;
+            continue;
+        }
+        if (edition_.DeclineEndsAction || !FHTTP)
+            plat::Abort(); // or the window closed while the question was open
+        return;
+    }
+}
+
+// The window repaints while the page comes; a close cancels the fetch.
+bool TViewerWindow::FetchPage(const std::shared_ptr<plat::THttpClient> &http, const QString &address, QString &page)
+{
+    try {
+        plat::WaitForBlockingCall(this, [&](const std::atomic<bool> &cancel) { page = http->Get(address, &cancel); });
+        return true;
+    } catch (const plat::EHttpError &) {
+        return false;
+    }
+}
+
+} // namespace glim

@@ -1,0 +1,195 @@
+// The shared window's start and close (the data folder, the markers, the list
+// files and the temporary pictures) and its plain show/hide handlers.
+#include "viewer/ViewerWindow.h"
+
+#include <QCloseEvent>
+
+#include "ServiceSettings.h"
+
+#include "platform/BlockingCall.h"
+#include "platform/Exceptions.h"
+#include "platform/StyleManager.h"
+#include "viewer/PictureScaling.h"
+#include "viewer/Symbols.h"
+#include "viewer/WindowHelpers.h"
+
+namespace glim {
+
+std::shared_ptr<plat::THttpClient> FHTTP;
+QString currentid;
+QString tempstore;
+bool dark = false;
+QString localfolder;
+
+TViewerSettings TViewerSettings::FromBuild()
+{
+    return TViewerSettings{QStringLiteral(GLIMMORA_SERVICE_URL), QStringLiteral(GLIMMORA_EXTRA_CA)};
+}
+
+TViewerWindow::TViewerWindow(const TEdition &edition, const TViewerSettings &settings, QWidget *parent)
+    : QWidget(parent), settings_(settings), edition_(edition)
+{
+    // Page addresses are the base address followed directly by a code.
+    if (!settings_.ServiceUrl.endsWith(u'/'))
+        settings_.ServiceUrl += u'/';
+    // A window starts from the unit's start state.
+    currentid.clear();
+    dark = false;
+    ImgColect.Add(QStringLiteral("Bell Gray"), PlaceholderPicture());
+    InstallDesktopHooks();
+}
+
+TViewerWindow::~TViewerWindow()
+{
+    // A running load is cancelled before any control goes away.
+    if (loader_)
+        loader_->CancelAndWait();
+}
+
+void TViewerWindow::FormCreate()
+{
+    FHTTP = std::make_shared<plat::THttpClient>(settings_.ExtraCaFile);
+    FHTTP->Request.AcceptLanguage = QStringLiteral("en");
+    FHTTP->Request.UserAgent = QStringLiteral("Mozilla/5.0");
+    try {
+        localfolder = DataFolder();
+    } catch (const plat::Exception &error) {
+        // Without a data folder nothing is read or written; pictures cannot load.
+        localfolder.clear();
+        plat::ReportError(error.Message());
+    }
+    Stat->hide();
+    tempstore = localfolder.isEmpty() ? QString() : localfolder + QStringLiteral("temp.");
+    StartLoader();
+    RestoreSettings();
+}
+
+void TViewerWindow::StartLoader()
+{
+    loader_ = std::make_unique<TImageLoader>(tempstore, [this](const TLoadRecord &record, TLoadResult &result) {
+        plat::Guard([&] { CompleteLoad(record, result); });
+    });
+    // The worker scales a new picture for the picture area, so showing it only copies.
+    loader_->SetPreparation([view = imgd](TLoadResult &result) {
+        const TPictureView::TDrawArea area = view->DrawArea();
+        const QSize size = FittedSize(result.Picture.size(), area.Size);
+        if (!size.isEmpty())
+            result.Scaled = ScalePicture(result.Picture, size, area.Ratio);
+    });
+}
+
+void TViewerWindow::RestoreSettings()
+{
+    // The light look is applied too, so the desktop's own palette (a dark one on a
+    // dark desktop) never shows while dark is false; BtTheme keeps its design text.
+    if (!localfolder.isEmpty() && MarkerExists(localfolder + "dark.dat"))
+        ChangeAppTheme(true);
+    else
+        plat::TStyleManager::TrySetStyle(plat::TStyleManager::kWindows);
+    if (localfolder.isEmpty())
+        return;
+    for (const TOptionMarker &option : OptionMarkers())
+        option.Box->setChecked(MarkerExists(localfolder + option.FileName));
+    LoadListFile(localfolder + "history.dat", itemhistory, HistoryEncoding);
+    LoadListFile(localfolder + "favlist.dat", favlist, FavoritesEncoding);
+}
+
+void TViewerWindow::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    const bool completed = plat::Guard([&] { FormCloseQuery(CanClose); });
+    if (completed && CanClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TViewerWindow::FormCloseQuery(bool &CanClose)
+{
+    CanClose = true;
+    // A fetch or download that holds the window ends quietly once the close is done.
+    plat::CancelBlockingCalls();
+    StopLoading();
+    DeleteTemporaryPictures(tempstore);
+    SaveSettings();
+    FHTTP.reset();
+}
+
+// Cancels a running load before its temporary file is deleted. Its completion
+// never runs, so Generate, the indicator and the information panel are set back
+// here: when saving then fails, the window stays open and must stay usable.
+void TViewerWindow::StopLoading()
+{
+    if (loader_)
+        loader_->CancelAndWait();
+    if (!Stat->isHidden())
+        ShowInfoPanelState(panelBeforeLoad_);
+    buttons_.Generate->setEnabled(true);
+    Stat->hide();
+}
+
+// Raises EInOutError on the first failure; the window then stays open.
+void TViewerWindow::SaveSettings()
+{
+    if (localfolder.isEmpty())
+        return;
+    WriteMarker(localfolder + "dark.dat", dark);
+    for (const TOptionMarker &option : OptionMarkers())
+        WriteMarker(localfolder + option.FileName, option.Box->isChecked());
+    WriteTextList(localfolder + "history.dat", ListEntries(itemhistory), HistoryEncoding);
+    WriteTextList(localfolder + "favlist.dat", ListEntries(favlist), FavoritesEncoding);
+}
+
+void TViewerWindow::BtHistoryClick()
+{
+    Hist->setVisible(Hist->isHidden());
+}
+
+void TViewerWindow::BtFavoritesClick()
+{
+    Favs->setVisible(Favs->isHidden());
+}
+
+void TViewerWindow::CloseHistClick()
+{
+    Hist->hide();
+}
+
+void TViewerWindow::ClosFavClick()
+{
+    Favs->hide();
+}
+
+void TViewerWindow::BtClearClick()
+{
+    if (ImgColect.Count() > 1)
+        ImgColect.Delete(1);
+    ClearGrid();
+    imgd->update();
+}
+
+void TViewerWindow::BtExitClick()
+{
+    close();
+}
+
+void TViewerWindow::BtThemeClick()
+{
+    ChangeAppTheme(!dark);
+}
+
+void TViewerWindow::ChangeAppTheme(bool themd)
+{
+    plat::TStyleManager::TrySetStyle(themd ? plat::TStyleManager::kWindows10Dark : plat::TStyleManager::kWindows);
+    buttons_.ShowLook(themd);
+    Stat->SetIndicatorColor(themd ? Qt::white : Qt::black);
+    dark = themd;
+}
+
+void TViewerWindow::CheckIfFavorite()
+{
+    buttons_.ShowStar(IndexOfText(favlist, currentid) != -1);
+    buttons_.Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
+}
+
+} // namespace glim

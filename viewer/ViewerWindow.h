@@ -1,0 +1,266 @@
+#pragma once
+// The main window as both editions have it; each edition's TForm1 derives from it.
+//
+// Written once here, for both editions:
+// - the unit's globals (FHTTP, currentid, tempstore, dark, localfolder);
+// - the controls both windows have: the side lists, the picture area, the
+//   information panel, the notification strip, the timers and the two lists'
+//   pop-up menus;
+// - history and favorites: the star, Back and Next, opening a list entry, the
+//   list keys and menus (ViewerWindow.Lists.cpp);
+// - saving, opening and copying the picture on show and the notification strip
+//   (ViewerWindow.Sharing.cpp);
+// - the page fetch and its retry loop (ViewerWindow.Service.cpp);
+// - Generate, Reload, the load of one picture, its completion and the
+//   information panel (ViewerWindow.Loader.cpp);
+// - the start and the close: the data folder, the look and option markers, the
+//   list files and the temporary pictures (ViewerWindow.cpp).
+//
+// Each edition adds (its own TForm1): its buttons, made from its own button
+// library, their layout and look, the About window, and the answers to the
+// questions under "What an edition decides" below: its TEdition description and
+// the overrides that touch controls only that edition has.
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Colors.h"
+#include "platform/HttpClient.h"
+#include "viewer/ImageCollection.h"
+#include "viewer/ImageLoader.h"
+#include "viewer/ListStorage.h"
+#include "viewer/ViewerWidgets.h"
+
+namespace glim {
+
+// Where the image service is and which extra certificate authority to trust.
+struct TViewerSettings {
+    QString ServiceUrl;  // ends in a slash
+    QString ExtraCaFile; // empty: the system store only
+    // The values the program was built with.
+    static TViewerSettings FromBuild();
+};
+
+// Globals of the unit (the window's own state).
+extern std::shared_ptr<plat::THttpClient> FHTTP;
+extern QString currentid;
+extern QString tempstore;
+extern bool dark;
+extern QString localfolder;
+
+// How an edition's page fetch meets failure.
+struct TEdition {
+    // Page fetches in a row before the user is asked whether to retry.
+    int FetchAttempts;
+    // Retry starts a new series of FetchAttempts; otherwise it fetches once more
+    // and asks again after that one fails.
+    bool RetryStartsNewSeries;
+    // Declining the retry ends the action quietly; otherwise the action goes on
+    // with an empty picture address.
+    bool DeclineEndsAction;
+};
+
+// The buttons the shared handlers use, whichever library made them: those they
+// enable and disable, and the star's and the look button's design.
+struct TActionButtons {
+    QWidget *Generate = nullptr, *Back = nullptr, *Copy = nullptr, *Web = nullptr, *Reload = nullptr;
+    std::function<void(bool favorite)> ShowStar;
+    std::function<void(bool darkLook)> ShowLook;
+};
+
+// An option kept as an empty marker file in the data folder: present when checked.
+struct TOptionMarker {
+    const char *FileName;
+    QCheckBox *Box;
+};
+
+// The look button's and the star's design, for either edition's button (both
+// have the same colour and text properties).
+template <class TButton> void ShowLookOnButton(TButton &button, bool darkLook)
+{
+    button.TextColors()->SetLeave(darkLook ? 0x00FFFF : 0xFFFFFF);
+    button.TextColors()->SetEnter(darkLook ? 0xFFFFFF : 0x00FFFF);
+    button.SetText(QString(QChar(darkLook ? 0x2600 : 0x263D)));
+    button.Invalidate();
+}
+
+template <class TButton> void ShowStarOnButton(TButton &button, bool favorite)
+{
+    const plat::TColor star = favorite ? 0x00FFFF : 0xFFFFFF;
+    button.TextColors()->SetLeave(star);
+    button.TextColors()->SetEnter(star);
+    button.Invalidate();
+}
+
+// The buttons of a window whose button library has the design properties above.
+template <class TForm> TActionButtons ActionButtonsOf(TForm &form)
+{
+    return {.Generate = form.BtGen,
+            .Back = form.Back,
+            .Copy = form.BtCopy,
+            .Web = form.BtWeb,
+            .Reload = form.BtReload,
+            .ShowStar = [&form](bool favorite) { ShowStarOnButton(*form.FavBT, favorite); },
+            .ShowLook = [&form](bool darkLook) { ShowLookOnButton(*form.BtTheme, darkLook); }};
+}
+
+class TViewerWindow : public QWidget {
+public:
+    TViewerWindow(const TEdition &edition, const TViewerSettings &settings, QWidget *parent);
+    ~TViewerWindow() override;
+
+    // The picture area and its side panels.
+    QFrame *hold = nullptr, *Hist = nullptr, *Favs = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    TListBox *itemhistory = nullptr, *favlist = nullptr;
+    QWidget *iholdaa = nullptr;
+    TPictureView *imgd = nullptr;
+    QFrame *InfoPn = nullptr;
+    QLabel *Inf = nullptr, *err = nullptr, *exx = nullptr, *TipIn = nullptr;
+    TActivityIndicator *Stat = nullptr;
+    QFrame *Notif = nullptr;
+    QLabel *ai_1 = nullptr, *ai_2 = nullptr;
+    QTimer *Timer1 = nullptr, *TimeOutNotif = nullptr;
+    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+    QAction *Delete1 = nullptr, *CopyLink1 = nullptr, *N1 = nullptr, *ClearHistory1 = nullptr;
+    QAction *MenuItem1 = nullptr, *MenuItem2 = nullptr, *MenuItem3 = nullptr, *MenuItem4 = nullptr;
+    QString SavePictureDialog1Filter = QStringLiteral("Portable Network Graphics (*.png)|*.png");
+    TImageCollection ImgColect;
+
+    const TViewerSettings &ViewerSettings() const { return settings_; }
+    TImageLoader &Loader() { return *loader_; }
+    // Which encoding each list was read in (written back the same way).
+    TTextEncoding HistoryEncoding = TTextEncoding::Plain;
+    TTextEncoding FavoritesEncoding = TTextEncoding::Plain;
+
+    // Start and close.
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+
+    // Panels, clearing, exit, look.
+    void BtHistoryClick();
+    void BtFavoritesClick();
+    void CloseHistClick();
+    void ClosFavClick();
+    void BtClearClick();
+    void BtExitClick();
+    void BtThemeClick();
+    void ChangeAppTheme(bool themd);
+    void CheckIfFavorite();
+
+    // The image service client. DrawCode makes one random code (tests replace it).
+    std::function<QString()> DrawCode;
+    QString RandomID();
+    void GetImageDat(const QString &premadeID, int Attempt, QString &Result);
+    QString ServiceBase() const { return settings_.ServiceUrl; }
+
+    // The loader.
+    void GenerateNew();
+    void BtReloadClick();
+    void LoadImage(const QString &id, bool gennewonerror = false);
+
+    // History and favorites.
+    void FavBTClick();
+    void BackClick();
+    void NextClick();
+    void itemhistoryDblClick(TListBox *Sender);
+    void itemhistoryKeyPress(TListBox *Sender, QChar Key);
+    void itemhistoryKeyUp(TListBox *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void favlistKeyUp(TListBox *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void Delete1Click();
+    void CopyLink1Click();
+    void ClearHistory1Click();
+    void Delete2Click();
+    void MenuItem2Click();
+    void MenuItem4Click();
+
+    // Saving, sharing and notices.
+    void BtSaveClick();
+    void BtWebClick();
+    void BtCopyClick();
+    void TextOutputCanv(const QString &title, const QString &messag);
+    void TimeOutNotifTimer();
+
+    // Refuses an action on the picture on show while the six-picture grid is
+    // shown (a silent abort after telling the user); nothing without a grid.
+    virtual void CheckMultiView() {}
+
+    // The save-file dialog: returns the chosen file name, empty when cancelled.
+    // Tests replace it.
+    std::function<QString(const QString &filter)> AskSaveFileName;
+    // Hands a picture address to the desktop's default handler. Tests replace it.
+    std::function<void(const QUrl &address)> OpenUrl;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    // What an edition decides. Its TEdition (given to the constructor) and these
+    // overrides are every way the editions' windows differ in behaviour; the
+    // defaults are those of a window without the options and the grid.
+    //
+    // The question after the page fetches failed: plat::mrRetry to try again.
+    virtual int AskAfterFailedFetches() = 0;
+    // The data folder (each edition's library finds it); raises plat::Exception.
+    virtual QString DataFolder() const = 0;
+    // The option markers besides the look's "dark.dat", in their writing order.
+    virtual std::vector<TOptionMarker> OptionMarkers() const { return {}; }
+    // Whether a drawn code already in the history is put back for another.
+    virtual bool SkipsSeenCodes() const { return false; }
+    // Whether a load that fails generates a new picture in its place.
+    virtual bool GeneratesAfterFailedLoad() const { return false; }
+    // The six-picture grid: whether Generate fills it instead, filling, redrawing
+    // and emptying it, and going back to the single picture before a load.
+    virtual bool GridChosen() const { return false; }
+    virtual void FillGrid() {}
+    virtual void RedrawGrid() {}
+    virtual void ClearGrid() {}
+    virtual void ShowSinglePicture() {}
+    // Places the notification strip for its new texts (where the layout put it by default).
+    virtual void PlaceNotificationStrip() {}
+
+    // The save dialog and the desktop's address handler (before the tests replace them).
+    void InstallDesktopHooks();
+    // The two lists' pop-up menus, and the lists' and menus' handlers.
+    void CreateListMenus();
+    void ConnectListHandlers();
+    // Called once the edition has made its buttons.
+    void ShareButtons(const TActionButtons &buttons) { buttons_ = buttons; }
+
+    void CompleteLoad(const TLoadRecord &record, TLoadResult &result);
+    void ShowLoadFailure(const TLoadResult &result);
+    void ShowLoadingPanel();
+    void RestoreSettings();
+    void SaveSettings();
+    void StopLoading();
+    void CopyPageLink(const QString &code) const;
+    // What the information panel shows; a close that cancels a load puts back what
+    // it showed before that load.
+    struct TInfoPanelState {
+        bool Shown = true, Inf = true, Err = false, Exx = false;
+        int Frame = 0;
+        QString Tip;
+    };
+    TInfoPanelState InfoPanelState() const;
+    void ShowInfoPanelState(const TInfoPanelState &state);
+
+    TViewerSettings settings_;
+
+private:
+    bool FetchPage(const std::shared_ptr<plat::THttpClient> &http, const QString &address, QString &page);
+    void StartLoader();
+
+    const TEdition edition_;
+    TActionButtons buttons_;
+    std::unique_ptr<TImageLoader> loader_;
+    TInfoPanelState panelBeforeLoad_;
+};
+
+} // namespace glim
