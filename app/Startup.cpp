@@ -10,7 +10,6 @@
 #include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
 #include "platform/Fonts.h"
-#include "platform/PrefaultedImage.h"
 #include "platform/SystemInfo.h"
 
 namespace glim {
@@ -54,7 +53,6 @@ void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about)
         AboutF = about.get();
     });
     window.show();
-    plat::PrefaultBackingStore(window);
 }
 
 void SetApplicationIcon()

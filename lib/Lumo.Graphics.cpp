@@ -6,7 +6,7 @@
 
 #include "platform/Delphi.h"
 #include "platform/FontAnswers.h"
-#include "platform/PrefaultedImage.h"
+#include "platform/Canvas.h"
 
 namespace lumo {
 
@@ -79,7 +79,7 @@ void PngToBitmap(QImage &bitmap, const plat::TPicture &png)
         bitmap = png.Image.convertToFormat(kBitmapFormat);
         return;
     }
-    bitmap = plat::PrefaultedImage(QSize(png.Width(), png.Height()), kBitmapFormat);
+    bitmap = plat::MakeBitmap(png.Width(), png.Height());
     if (bitmap.isNull())
         return;
     if (png.PngColorType == 3)
