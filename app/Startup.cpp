@@ -32,13 +32,13 @@ void SetIdentity()
     QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
 }
 
-void PrepareApplication()
+void PrepareApplication(plat::TFontAnswers &fontAnswers)
 {
     QGuiApplication::setDesktopFileName(kDesktopId);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
     sessionBusConnected = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
-    plat::SetUpFontsAtStart();
+    plat::SetUpFontsAtStart(fontAnswers);
 }
 
 void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about)

@@ -10,6 +10,7 @@
 #include "app/GlimUI.h"
 #include "app/Startup.h"
 #include "app/about/About_u.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "viewer/SignalCloser.h"
 
@@ -47,7 +48,8 @@ int main(int argc, char **argv)
     plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
-    glim::PrepareApplication();
+    plat::TFontAnswers fontAnswers;
+    glim::PrepareApplication(fontAnswers);
 
     TForm1 window;
     Form1 = &window;
