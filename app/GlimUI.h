@@ -202,7 +202,7 @@ private:
 
     TViewerSettings settings_;
     // The Save button's picture, drawn and converted for drawing on a thread of its
-    // own while the window is built (milliseconds of the start); ApplyButtonDesign
+    // own while the window is built; ApplyButtonDesign
     // takes it.
     std::future<plat::TPicture> savePicture_;
     std::unique_ptr<glim::TImageLoader> loader_;
