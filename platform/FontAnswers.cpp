@@ -14,6 +14,7 @@ namespace plat {
 
 namespace {
 std::atomic<TFontAnswers *> installed{nullptr};
+std::atomic<uint64_t> lastId{0};
 
 // One answer per line: key, tab, answer. Keys with a tab or a line break are not kept.
 bool Storable(const QString &text)
@@ -32,6 +33,8 @@ TFontAnswers *InstalledFontAnswers()
 {
     return installed;
 }
+
+TFontAnswers::TFontAnswers() : id_(++lastId) {}
 
 TFontAnswers::~TFontAnswers()
 {

@@ -21,7 +21,7 @@ namespace plat {
 
 class TFontAnswers {
 public:
-    TFontAnswers() = default;
+    TFontAnswers();
     // Uninstalls itself (InstallFontAnswers) when it is the installed store.
     ~TFontAnswers();
     TFontAnswers(const TFontAnswers &) = delete;
@@ -29,6 +29,10 @@ public:
 
     // Captions, symbols and glyph icons: a program's worth with room to spare.
     static constexpr qsizetype kCapacity = 1024;
+
+    // Tells stores apart, also one made where another one was: what was taken
+    // from one store belongs to it alone.
+    uint64_t Id() const { return id_; }
 
     // Remembers answers in this file from now on, starting with the answers in it.
     void UseFile(const QString &path);
@@ -46,6 +50,7 @@ private:
     void MarkUsed(const QString &key) const;
     void EvictLeastRecentlyUsed();
 
+    const uint64_t id_;
     mutable QMutex lock_;
     QHash<QString, QString> answers_;
     mutable QHash<QString, uint64_t> lastUse_; // answers read from the file: never used in this run

@@ -112,12 +112,17 @@ QString GlyphImageKey(const QString &glyph, const plat::TFont &font, int boxWidt
 GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
 {
     // The pictures drawn last, ready to paint (the store keeps them as text); the
-    // least recently used goes first.
+    // least recently used goes first. They belong to the store they went into.
     static QCache<QString, GlyphImage> cache(64);
+    static uint64_t cacheStore = 0;
+    plat::TFontAnswers *known = plat::InstalledFontAnswers();
+    if (const uint64_t store = known ? known->Id() : 0; store != cacheStore) {
+        cache.clear();
+        cacheStore = store;
+    }
     const QString key = GlyphImageKey(glyph, font, boxWidth, boxHeight, ratio);
     if (const GlyphImage *hit = cache.object(key))
         return *hit;
-    plat::TFontAnswers *known = plat::InstalledFontAnswers();
     std::optional<GlyphImage> entry;
     if (const std::optional<QString> text = known ? known->Find(key) : std::nullopt)
         entry = GlyphImageFromText(*text);

@@ -97,6 +97,13 @@ TEST_F(RememberedGlyphs, ADrawnIconIsRememberedAsDrawn)
 {
     plat::TFont font;
     const QString glyph = QStringLiteral("A");
+    {
+        // Drawn before, into another store: that store's picture is not this one's.
+        plat::TFontAnswers earlier;
+        plat::InstallFontAnswers(&earlier);
+        RenderedGlyph(glyph, font, 21, 17, 1);
+    }
+    plat::InstallFontAnswers(&known_);
     const GlyphImage drawn = RenderedGlyph(glyph, font, 21, 17, 1);
     ASSERT_FALSE(drawn.image.isNull());
     const std::optional<QString> remembered = known_.Find(GlyphImageKey(glyph, font, 21, 17, 1));
