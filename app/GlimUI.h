@@ -124,7 +124,7 @@ private:
     void LeaveShowWindowState();
 
     // The Save button's picture, drawn and converted for drawing on a thread of its
-    // own while the window is built (milliseconds of the start); ApplyButtonDesign
+    // own while the window is built; ApplyButtonDesign
     // takes it.
     std::future<plat::TPicture> savePicture_;
     bool holdMargins_ = true;

@@ -10,7 +10,6 @@
 #include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
 #include "platform/Fonts.h"
-#include "platform/PrefaultedImage.h"
 #include "platform/SystemInfo.h"
 
 namespace glim {
@@ -33,13 +32,13 @@ void SetIdentity()
     QCoreApplication::setOrganizationDomain(QStringLiteral("lumorasoftware.org"));
 }
 
-void PrepareApplication()
+void PrepareApplication(plat::TFontAnswers &fontAnswers)
 {
     QGuiApplication::setDesktopFileName(kDesktopId);
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
     sessionBusConnected = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
-    plat::SetUpFontsAtStart();
+    plat::SetUpFontsAtStart(fontAnswers);
 }
 
 void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about)
@@ -54,7 +53,6 @@ void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about)
         AboutF = about.get();
     });
     window.show();
-    plat::PrefaultBackingStore(window);
 }
 
 void SetApplicationIcon()

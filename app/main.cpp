@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/about/About_u.h"
 #include "platform/DesktopIdle.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "viewer/InformationOptions.h"
 #include "viewer/SignalCloser.h"
@@ -23,7 +24,8 @@ int main(int argc, char **argv)
     plat::BeginFontSetUp(); // while the application object connects to the display
 
     QApplication app(argc, argv);
-    glim::PrepareApplication();
+    plat::TFontAnswers fontAnswers;
+    glim::PrepareApplication(fontAnswers);
 
     TForm1 window;
     Form1 = &window;

@@ -6,7 +6,7 @@
 
 #include "platform/Delphi.h"
 #include "platform/FontAnswers.h"
-#include "platform/PrefaultedImage.h"
+#include "platform/Canvas.h"
 
 namespace lumo {
 
@@ -79,7 +79,7 @@ void PngToBitmap(QImage &bitmap, const plat::TPicture &png)
         bitmap = png.Image.convertToFormat(kBitmapFormat);
         return;
     }
-    bitmap = plat::PrefaultedImage(QSize(png.Width(), png.Height()), kBitmapFormat);
+    bitmap = plat::MakeBitmap(png.Width(), png.Height());
     if (bitmap.isNull())
         return;
     if (png.PngColorType == 3)
@@ -116,8 +116,8 @@ struct TPngSource {
 };
 
 // The bitmaps of the last PNG pictures drawn: a button draws its picture on every
-// paint (each step of a fade), and a 500 x 500 picture takes milliseconds to
-// premultiply. Shared by all threads, so one can convert a picture before the
+// paint (each step of a fade), and premultiplying a 500 x 500 picture each time
+// is wasted work. Shared by all threads, so one can convert a picture before the
 // interface thread first draws it.
 class TBitmapCache {
 public:
@@ -229,9 +229,11 @@ int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int heig
 {
     if (text.isEmpty())
         return 0;
-    plat::TFontAnswers &known = plat::TFontAnswers::Shared();
+    plat::TFontAnswers *known = plat::InstalledFontAnswers();
+    if (known == nullptr)
+        return FittingSize(canvas, text, width, height);
     const QString key = FittedSizeKey(canvas.Font, text, width, height);
-    if (const std::optional<QString> answer = known.Find(key)) {
+    if (const std::optional<QString> answer = known->Find(key)) {
         bool number = false;
         const int size = answer->toInt(&number);
         if (number && size >= 1) {
@@ -240,7 +242,7 @@ int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int heig
         }
     }
     const int size = FittingSize(canvas, text, width, height);
-    known.Remember(key, QString::number(size));
+    known->Remember(key, QString::number(size));
     return size;
 }
 

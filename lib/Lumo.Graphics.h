@@ -29,7 +29,7 @@ void PngToBitmap(QImage &bitmap, const plat::TPicture &png);
 
 // The largest font size (points) at which text fits width x height, never below 1;
 // the canvas font is left at that size. Empty text returns 0 and keeps the font.
-// Answers are remembered in plat::TFontAnswers under FittedSizeKey.
+// Answers are remembered in the installed plat::TFontAnswers under FittedSizeKey.
 int FitFontToBox(plat::TCanvas &canvas, const QString &text, int width, int height);
 QString FittedSizeKey(const plat::TFont &font, const QString &text, int width, int height);
 

@@ -1,18 +1,20 @@
 #include "platform/FontAnswers.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <atomic>
+
 #include "platform/FileReplace.h"
+#include "platform/FontSetFingerprint.h"
 
 namespace plat {
 
 namespace {
-constexpr qsizetype kMostAnswers = 1024;
+std::atomic<TFontAnswers *> installed{nullptr};
+std::atomic<uint64_t> lastId{0};
 
 // One answer per line: key, tab, answer. Keys with a tab or a line break are not kept.
 bool Storable(const QString &text)
@@ -22,26 +24,29 @@ bool Storable(const QString &text)
 }
 } // namespace
 
-TFontAnswers &TFontAnswers::Shared()
+void InstallFontAnswers(TFontAnswers *answers)
 {
-    static TFontAnswers shared;
-    return shared;
+    installed = answers;
+}
+
+TFontAnswers *InstalledFontAnswers()
+{
+    return installed;
+}
+
+TFontAnswers::TFontAnswers() : id_(++lastId) {}
+
+TFontAnswers::~TFontAnswers()
+{
+    TFontAnswers *self = this;
+    installed.compare_exchange_strong(self, nullptr);
 }
 
 void TFontAnswers::KeepAcrossRuns()
 {
-    Shared().UseFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                     QStringLiteral("/font-answers"));
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Shared().Save(); });
-}
-
-QString TFontAnswers::FontSetFingerprint()
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(qVersion());
-    for (const QString &family : QFontDatabase::families())
-        hash.addData(family.toUtf8().append('\n'));
-    return QString::fromLatin1(hash.result().toHex());
+    UseFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/font-answers"));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { Save(); });
+    InstallFontAnswers(this);
 }
 
 void TFontAnswers::UseFile(const QString &path)
@@ -88,16 +93,39 @@ std::optional<QString> TFontAnswers::Find(const QString &key) const
     const auto it = answers_.constFind(key);
     if (it == answers_.cend())
         return std::nullopt;
+    MarkUsed(key);
     return *it;
 }
 
 void TFontAnswers::Remember(const QString &key, const QString &answer)
 {
     const QMutexLocker locked(&lock_);
-    if (answers_.size() >= kMostAnswers)
-        return; // only captions and symbols come here; a flood of texts is not kept
+    if (!answers_.contains(key) && answers_.size() >= kCapacity)
+        EvictLeastRecentlyUsed();
     answers_.insert(key, answer);
+    MarkUsed(key);
     changed_ = true;
+}
+
+void TFontAnswers::MarkUsed(const QString &key) const
+{
+    lastUse_.insert(key, ++clock_);
+}
+
+// A linear search, but only once the store is full.
+void TFontAnswers::EvictLeastRecentlyUsed()
+{
+    auto oldest = answers_.cbegin();
+    uint64_t oldestUse = UINT64_MAX;
+    for (auto it = answers_.cbegin(); it != answers_.cend(); ++it) {
+        const uint64_t use = lastUse_.value(it.key(), 0);
+        if (use < oldestUse) {
+            oldest = it;
+            oldestUse = use;
+        }
+    }
+    lastUse_.remove(oldest.key());
+    answers_.erase(oldest);
 }
 
 } // namespace plat

@@ -121,11 +121,13 @@ QString SoleFallbackFamily(const QFont &font, const QString &text)
 QString KnownFallbackFamily(const QFont &font, const QString &text)
 {
     const QString key = QStringLiteral("%1|%2|%3|").arg(font.family()).arg(font.weight()).arg(font.italic()) + text;
-    TFontAnswers &known = TFontAnswers::Shared();
-    if (const std::optional<QString> family = known.Find(key))
+    TFontAnswers *known = InstalledFontAnswers();
+    if (known == nullptr)
+        return SoleFallbackFamily(font, text);
+    if (const std::optional<QString> family = known->Find(key))
         return *family;
     const QString family = SoleFallbackFamily(font, text);
-    known.Remember(key, family);
+    known->Remember(key, family);
     return family;
 }
 
@@ -150,10 +152,11 @@ void PreferPlainIconFontFile()
     });
 }
 
-void SetUpFontsAtStart()
+void SetUpFontsAtStart(TFontAnswers &answers)
 {
-    TFontAnswers::KeepAcrossRuns();
+    // First the configuration BeginFontSetUp reads: the answers' fingerprint needs it.
     PreferPlainIconFontFile();
+    answers.KeepAcrossRuns();
 }
 
 int FontSizeToHeight(int size) { return -MulDiv(size, 96, 72); }

@@ -10,6 +10,8 @@
 
 namespace plat {
 
+class TFontAnswers;
+
 // Height (negative = character height in pixels) from points and back, at 96 DPI.
 int FontSizeToHeight(int size);
 int FontHeightToSize(int height);
@@ -27,19 +29,20 @@ bool IsFontAvailable(const QString &windowsName);
 // counterpart; other characters unchanged.
 QString MapIconGlyphs(const QString &text);
 
-// Starts reading the font configuration (fontconfig's set-up, some 8 ms) on a thread
+// Starts reading the font configuration (fontconfig's set-up) on a thread
 // of its own, so that it runs while the application object connects to the display.
 // Call it first thing in main; SetUpFontsAtStart takes up its result.
 void BeginFontSetUp();
 
-// What the program does about fonts at start, before any text is measured: the
-// answers remembered from earlier runs (TFontAnswers::KeepAcrossRuns), and the
-// icon font's plain file (PreferPlainIconFontFile).
-void SetUpFontsAtStart();
+// What the program does about fonts at start, before any text is measured: its
+// answers, kept from one run to the next (TFontAnswers::KeepAcrossRuns; the
+// program keeps them alive until it ends), and the icon font's plain file
+// (PreferPlainIconFontFile).
+void SetUpFontsAtStart(TFontAnswers &answers);
 
 // The installed icon font comes as TrueType, WOFF and WOFF2 files, and Qt takes
 // whichever fontconfig lists last; FreeType unpacks a WOFF2 file (Brotli) each time
-// it opens it, some 4 ms. Names the plain file to Qt as the one to use. Call it once
+// it opens it. Names the plain file to Qt as the one to use. Call it once
 // at start, before any text is measured: it empties Qt's cache of loaded fonts.
 void PreferPlainIconFontFile();
 
@@ -74,7 +77,7 @@ struct TFont {
     // the family lacks all come from one fallback family, that family is named next,
     // so each new size finds it at once. Qt would pick the same family, but by
     // matching its fallback list one family at a time for every new size, which
-    // takes milliseconds a size with many fonts installed.
+    // is slow with many fonts installed.
     QFont ToQFont(const QString &text) const;
     // Text as it must be drawn in this font (icon-font glyphs mapped).
     QString DrawText(const QString &text) const;

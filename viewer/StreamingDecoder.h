@@ -1,8 +1,9 @@
 #pragma once
 // Decodes a PNG while its bytes still arrive: the transfer feeds every piece it
 // receives, a thread of the decoder's own turns them into pixels meanwhile, and
-// Finish hands over the picture once the transfer ended. Bytes that are no PNG
-// are not decoded here (the caller decodes the file with Qt's reader).
+// Finish hands over the picture once the transfer ended. Bytes that are no PNG,
+// and a PNG libspng refuses, are left to the caller (it decodes the file with
+// Qt's reader).
 #include <QImage>
 
 #include <condition_variable>

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/PrefaultedImage.h"
+#include "platform/Canvas.h"
 
 namespace glim {
 
@@ -16,7 +16,7 @@ constexpr int kPlaceholderSide = 48;
 // A clear square picture whose painter draws smoothly in units of the 500 x 500 design.
 class TSymbolCanvas {
 public:
-    explicit TSymbolCanvas(int side) : image_(plat::PrefaultedImage(QSize(side, side), QImage::Format_ARGB32_Premultiplied))
+    explicit TSymbolCanvas(int side) : image_(plat::MakeBitmap(side, side))
     {
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing);

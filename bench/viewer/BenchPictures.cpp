@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/platform/PngFixtures.h"
+
 namespace bench {
 
 namespace {
@@ -58,6 +60,11 @@ QByteArray PhotoPng(int width, int height)
         }
     }
     return Encode(image);
+}
+
+QByteArray AsToolsWriteIt(const QByteArray &png)
+{
+    return pngfixture::Reshaped(png, pngfixture::CommonEncoderShapes().front());
 }
 
 } // namespace bench

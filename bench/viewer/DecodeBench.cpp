@@ -1,7 +1,7 @@
-// PNG decoding of a 1920 x 1080 screenshot and photo: Qt's reader and libspng alone
-// against the program's decoder (its fast path, from memory and from a stream read
-// in pieces as the streaming decoder does), all to a picture ready to draw; and what
-// the Qt reader's output would cost to bring into the premultiplied format.
+// PNG decoding of a 1920 x 1080 screenshot and photo, each clean and as common
+// image tools write it (text chunks after the pixel data): Qt's reader against
+// the program's decoder, from memory and from a stream read in pieces as the
+// streaming decoder does, both to a picture ready to draw.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,19 +18,29 @@
 
 namespace {
 
+// 0 screenshot, 1 photo; 2 and 3 the same as tools write them.
 const QByteArray &Picture(int kind)
 {
-    static const QByteArray screenshot = bench::ScreenshotPng();
-    static const QByteArray photo = bench::PhotoPng();
-    return kind == 0 ? screenshot : photo;
+    static const QByteArray screenshot = bench::ScreenshotPng(), photo = bench::PhotoPng();
+    static const QByteArray pictures[] = {screenshot, photo, bench::AsToolsWriteIt(screenshot),
+                                          bench::AsToolsWriteIt(photo)};
+    return pictures[kind];
 }
 
 void Label(benchmark::State &state)
 {
-    state.SetLabel(QStringLiteral("%1, %2 KB")
-                       .arg(state.range(0) == 0 ? "screenshot" : "photo")
-                       .arg(Picture(int(state.range(0))).size() / 1024)
+    const int kind = int(state.range(0));
+    state.SetLabel(QStringLiteral("%1%2, %3 KB")
+                       .arg(kind % 2 == 0 ? "screenshot" : "photo", kind >= 2 ? " as tools write it" : "")
+                       .arg(Picture(kind).size() / 1024)
                        .toStdString());
+}
+
+void Check(benchmark::State &state, const QImage &image)
+{
+    if (image.isNull())
+        state.SkipWithError("no picture");
+    benchmark::DoNotOptimize(image.constBits());
 }
 
 void BM_DecodeQt(benchmark::State &state)
@@ -41,41 +51,16 @@ void BM_DecodeQt(benchmark::State &state)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         reader.setAllocationLimit(glim::kDecodeLimitMB);
-        const QImage image = reader.read();
-        if (image.isNull())
-            state.SkipWithError("no picture");
-        benchmark::DoNotOptimize(image.constBits());
+        Check(state, reader.read().convertToFormat(QImage::Format_RGB32));
     }
     Label(state);
-}
-
-void BM_DecodeSpng(benchmark::State &state)
-{
-    const QByteArray &bytes = Picture(int(state.range(0)));
-    for (auto _ : state) {
-        const QImage image = glim::DecodePngWithSpng(bytes, glim::kDecodeLimitMB);
-        if (image.isNull())
-            state.SkipWithError("no picture");
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    Label(state);
-}
-
-void Check(benchmark::State &state, const QImage &image, glim::TPngRoute route)
-{
-    if (image.isNull() || route != glim::TPngRoute::FastPath)
-        state.SkipWithError("not decoded by the fast path");
-    benchmark::DoNotOptimize(image.constBits());
 }
 
 void BM_DecodePng(benchmark::State &state)
 {
     const QByteArray &bytes = Picture(int(state.range(0)));
-    for (auto _ : state) {
-        glim::TPngRoute route;
-        const QImage image = glim::DecodePng(bytes, glim::kDecodeLimitMB, &route);
-        Check(state, image, route);
-    }
+    for (auto _ : state)
+        Check(state, glim::DecodePng(bytes, glim::kDecodeLimitMB));
     Label(state);
 }
 
@@ -90,28 +75,18 @@ void BM_DecodePngStream(benchmark::State &state)
             at += qsizetype(take);
             return take == size;
         };
-        glim::TPngRoute route;
-        const QImage image = glim::DecodePng(read, glim::kDecodeLimitMB, &route);
-        Check(state, image, route);
+        Check(state, glim::DecodePng(read, glim::kDecodeLimitMB));
     }
     Label(state);
 }
 
-void BM_ToPremultiplied(benchmark::State &state)
-{
-    const QImage decoded = QImage::fromData(Picture(int(state.range(0))));
-    for (auto _ : state) {
-        const QImage converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        benchmark::DoNotOptimize(converted.constBits());
-    }
-    Label(state);
-}
-
-BENCHMARK(BM_DecodeQt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodeSpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodePngStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ToPremultiplied)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeQt)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodePngStream)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -97,7 +97,7 @@ private:
 
     void Read()
     {
-        // Small pieces, so the pacing is fine-grained (16 KB take 2.6 ms at 50 Mbit/s).
+        // Small pieces, so the pacing is fine-grained.
         char buffer[16384];
         for (;;) {
             const ssize_t got = ::recv(from_, buffer, sizeof buffer, 0);

@@ -1,7 +1,7 @@
-// The viewer as a process: start to the first painted frame of the main window
-// beside a minimal Qt window (one label) in the same run, the CPU an idle window
-// uses over 10 s (from /proc/<pid>/stat) beside a label that ticks as often and a
-// process that only wakes as often, and the peak resident memory after a
+// The viewer as a process, the figures of the README's table: start to the first
+// painted frame of the main window beside a minimal Qt window (one label), the two
+// started in pairs; the CPU an idle window uses beside a one-label window ticking
+// every 10 ms, watched side by side; and the peak resident memory after a
 // 3840 x 2160 picture is shown.
 //
 // The children are this program itself in a child mode, set up as the glimmora
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -22,10 +21,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -39,7 +36,6 @@
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
 #include "platform/FontAnswers.h"
-#include "platform/Fonts.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestHttpsService.h"
 
@@ -70,7 +66,8 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("frame %lld\n", static_cast<long long>(MonotonicNs()));
                 std::fflush(stdout);
-                plat::TFontAnswers::Shared().Save(); // what the program saves when it quits
+                if (plat::TFontAnswers *known = plat::InstalledFontAnswers())
+                    known->Save(); // what the program saves when it quits
                 std::_Exit(0);
             });
         }
@@ -96,15 +93,6 @@ int RunTickingLabel(int argc, char **argv)
     return QApplication::exec();
 }
 
-// The cost of waking every 10 ms alone, without any event loop.
-int RunWakeOnly()
-{
-    std::printf("ready\n");
-    std::fflush(stdout);
-    for (;;)
-        ::poll(nullptr, 0, 10);
-}
-
 int RunLabel(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -120,7 +108,8 @@ int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std:
     glim::SetIdentity();
     plat::BeginFontSetUp();
     QApplication app(argc, argv);
-    glim::PrepareApplication();
+    plat::TFontAnswers fontAnswers;
+    glim::PrepareApplication(fontAnswers);
     TForm1 window(settings);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
@@ -174,8 +163,6 @@ int RunChild(int argc, char **argv)
         return RunLabel(argc, argv);
     if (mode == "--child-idle-label")
         return RunTickingLabel(argc, argv);
-    if (mode == "--child-idle-wake")
-        return RunWakeOnly();
     if (argc < 4)
         return 2;
     const TViewerSettings settings{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
@@ -254,28 +241,9 @@ std::vector<std::string> WindowArguments(const char *mode)
     return {mode, service->BaseUrl().toStdString(), service->CaFile().toStdString()};
 }
 
-// The font answers a window remembers from earlier starts.
-QString AnswersFile()
-{
-    return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/LumoraSoftware/Glimmora/font-answers");
-}
-
-void StartOnce(const std::vector<std::string> &arguments)
-{
-    TChild child(arguments);
-    child.ReadLine();
-    child.WaitForExit();
-}
-
-enum class TAnswers { Remembered, Unknown, Unused };
-
 // Seconds from the child's spawn to its first painted frame; unset when it painted none.
-std::optional<double> TimedStart(const std::vector<std::string> &arguments, TAnswers answers)
+std::optional<double> TimedStart(const std::vector<std::string> &arguments)
 {
-    if (answers == TAnswers::Unknown)
-        QFile::remove(AnswersFile());
-    else if (answers == TAnswers::Remembered && !QFile::exists(AnswersFile()))
-        StartOnce(arguments); // an earlier start leaves them (untimed: the time is the child's own)
     const int64_t start = MonotonicNs();
     TChild child(arguments);
     long long frame = 0;
@@ -283,18 +251,6 @@ std::optional<double> TimedStart(const std::vector<std::string> &arguments, TAns
         return std::nullopt;
     child.WaitForExit(); // not killed while it saves its remembered fonts
     return double(frame - start) / 1e9;
-}
-
-void StartToFirstFrame(benchmark::State &state, const std::vector<std::string> &arguments, TAnswers answers)
-{
-    for (auto _ : state) {
-        const std::optional<double> seconds = TimedStart(arguments, answers);
-        if (!seconds) {
-            state.SkipWithError("the child painted no frame");
-            break;
-        }
-        state.SetIterationTime(*seconds);
-    }
 }
 
 double Median(std::vector<double> values)
@@ -307,39 +263,34 @@ double Median(std::vector<double> values)
 // The window's start and the label's, back to back (taking turns at going first):
 // this machine's speed drifts by more than the difference between the two over
 // the seconds a run takes, and a pair started together sees the same machine.
-// Reports the median of the pairs' ratios.
-void StartRatioInPairs(benchmark::State &state)
+// The window starts as usual, with the font answers an earlier start left.
+void BM_StartToFirstFrame(benchmark::State &state)
 {
-    std::vector<double> ratios;
+    if (!TimedStart(WindowArguments("--child-window")))
+        state.SkipWithError("the window painted no frame"); // leaves the answers, untimed
+    std::vector<double> windows, labels, ratios;
     for (auto _ : state) {
         const bool windowFirst = ratios.size() % 2 == 0;
         std::optional<double> window, label;
         if (windowFirst)
-            window = TimedStart(WindowArguments("--child-window"), TAnswers::Remembered);
-        label = TimedStart({"--child-label"}, TAnswers::Unused);
+            window = TimedStart(WindowArguments("--child-window"));
+        label = TimedStart({"--child-label"});
         if (!windowFirst)
-            window = TimedStart(WindowArguments("--child-window"), TAnswers::Remembered);
+            window = TimedStart(WindowArguments("--child-window"));
         if (!window || !label) {
             state.SkipWithError("a child painted no frame");
             break;
         }
+        windows.push_back(*window * 1000);
+        labels.push_back(*label * 1000);
         ratios.push_back(*window / *label);
         state.SetIterationTime(*window);
     }
-    if (!ratios.empty())
-        state.counters["ratio"] = Median(ratios);
-}
-
-// User plus system CPU time of a process, in clock ticks.
-long long CpuTicks(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name (which may hold spaces) start behind its ')'.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+    if (ratios.empty())
+        return;
+    state.counters["window_ms"] = Median(windows);
+    state.counters["label_ms"] = Median(labels);
+    state.counters["ratio"] = Median(ratios);
 }
 
 // The CPU time all threads of a process have run, in nanoseconds, as the scheduler
@@ -356,59 +307,27 @@ long long RunNs(pid_t pid)
     return total;
 }
 
-// One idle process under watch: its CPU over the same windows of time as the others.
-// Its counters are named with the name in front (the window's with none).
-struct TIdleWatch {
-    TIdleWatch(std::string name, const std::vector<std::string> &arguments)
-        : name(std::move(name)), child(std::make_unique<TChild>(arguments))
-    {
-    }
-    std::string name;
-    std::unique_ptr<TChild> child;
-    std::vector<double> percents; // per 10 s window, from /proc/<pid>/stat
-    long long runBefore = 0;      // exact run time when the watch began, ns
-    long long ticksBefore = 0;
-};
-
-// The window, a one-label window ticking as often, and a process that does nothing
-// but wake every 10 ms, watched side by side: the machine's idle cost drifts by more
-// than the differences between them from one minute to the next.
+// The window and a one-label window ticking as often as the window's timer,
+// watched side by side over the same minute: the machine's idle cost drifts by
+// more than the difference between them from one minute to the next.
 void BM_IdleCpu(benchmark::State &state)
 {
     for (auto _ : state) {
-        std::vector<TIdleWatch> watches;
-        watches.emplace_back("", WindowArguments("--child-idle"));
-        watches.emplace_back("label_", std::vector<std::string>{"--child-idle-label"});
-        watches.emplace_back("wake_", std::vector<std::string>{"--child-idle-wake"});
-        if (!std::all_of(watches.begin(), watches.end(),
-                         [](TIdleWatch &watch) { return watch.child->ReadLine().rfind("ready", 0) == 0; })) {
+        TChild window(WindowArguments("--child-idle")), label({"--child-idle-label"});
+        if (window.ReadLine().rfind("ready", 0) != 0 || label.ReadLine().rfind("ready", 0) != 0) {
             state.SkipWithError("an idle child did not start");
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up work settles
-        // /proc/<pid>/stat counts CPU time in 10 ms ticks: over 10 s a reading moves in
-        // steps of 0.1 % of a core and swings by a few. The median of the windows is
-        // reported, and beside it the scheduler's exact figure over the whole time.
         const int64_t start = MonotonicNs();
-        for (TIdleWatch &watch : watches)
-            watch.runBefore = RunNs(watch.child->Pid());
-        for (int window = 0; window < 6; ++window) {
-            for (TIdleWatch &watch : watches)
-                watch.ticksBefore = CpuTicks(watch.child->Pid());
-            const int64_t from = MonotonicNs();
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            const double seconds = double(MonotonicNs() - from) / 1e9;
-            for (TIdleWatch &watch : watches) {
-                const double ticks = double(CpuTicks(watch.child->Pid()) - watch.ticksBefore);
-                watch.percents.push_back(100.0 * ticks / double(sysconf(_SC_CLK_TCK)) / seconds);
-            }
-        }
+        const long long windowBefore = RunNs(window.Pid()), labelBefore = RunNs(label.Pid());
+        std::this_thread::sleep_for(std::chrono::seconds(60));
         const double elapsed = double(MonotonicNs() - start);
-        for (TIdleWatch &watch : watches) {
-            state.counters[watch.name + "cpu_percent_of_a_core"] = Median(watch.percents);
-            state.counters[watch.name + "exact_percent"] =
-                100.0 * double(RunNs(watch.child->Pid()) - watch.runBefore) / elapsed;
-        }
+        const double windowPercent = 100.0 * double(RunNs(window.Pid()) - windowBefore) / elapsed;
+        const double labelPercent = 100.0 * double(RunNs(label.Pid()) - labelBefore) / elapsed;
+        state.counters["window_percent"] = windowPercent;
+        state.counters["label_percent"] = labelPercent;
+        state.counters["ratio"] = windowPercent / labelPercent;
     }
 }
 
@@ -455,24 +374,8 @@ int main(int argc, char **argv)
     const QString address = local.BaseUrl() + "img/large.png";
     local.SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
 
-    benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora",
-                                 [](benchmark::State &state) {
-                                     StartToFirstFrame(state, WindowArguments("--child-window"), TAnswers::Remembered);
-                                 })
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
-    // The very first start, or the first after the installed fonts changed.
-    benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-first",
-                                 [](benchmark::State &state) {
-                                     StartToFirstFrame(state, WindowArguments("--child-window"), TAnswers::Unknown);
-                                 })
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_StartToFirstFrame/label",
-                                 [](benchmark::State &state) {
-                                     StartToFirstFrame(state, {"--child-label"}, TAnswers::Unused);
-                                 })
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_StartToFirstFrame/glimmora-by-label-in-pairs", StartRatioInPairs)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(45);
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
     benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
         ->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -484,25 +387,21 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, arguments.data());
     bench::TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto program = reporter.Median("BM_StartToFirstFrame/glimmora");
-    const auto label = reporter.Median("BM_StartToFirstFrame/label");
-    const auto first = reporter.Median("BM_StartToFirstFrame/glimmora-first");
-    const auto paired = reporter.Counter("BM_StartToFirstFrame/glimmora-by-label-in-pairs", "ratio");
-    if (program && label && first)
-        std::printf("\nstart to first frame: glimmora %.1f ms (%.1f ms the first time), one-label window %.1f ms, "
-                    "ratio %.2f (%.2f)\n",
-                    *program, *first, *label, *program / *label, *first / *label);
-    if (paired)
-        std::printf("start to first frame, glimmora / one-label window started in pairs: median ratio %.2f\n", *paired);
-    const auto idle = reporter.Counter("BM_IdleCpu", "cpu_percent_of_a_core");
-    const auto idleExact = reporter.Counter("BM_IdleCpu", "exact_percent");
-    const auto labelExact = reporter.Counter("BM_IdleCpu", "label_exact_percent");
-    const auto wakeExact = reporter.Counter("BM_IdleCpu", "wake_exact_percent");
-    if (idle && idleExact && labelExact && wakeExact)
-        std::printf("idle CPU, %% of a core, side by side over 60 s: glimmora %.2f (median of 10 s readings of "
-                    "/proc/<pid>/stat), exact %.3f; exact, a label ticking every 10 ms %.3f, a process only waking "
-                    "every 10 ms %.3f\n",
-                    *idle, *idleExact, *labelExact, *wakeExact);
+    const auto window = reporter.Counter("BM_StartToFirstFrame", "window_ms");
+    const auto label = reporter.Counter("BM_StartToFirstFrame", "label_ms");
+    const auto ratio = reporter.Counter("BM_StartToFirstFrame", "ratio");
+    if (window && label && ratio)
+        std::printf("\nstart to first frame, medians of pairs: glimmora %.1f ms, one-label window %.1f ms, ratio %.2f\n",
+                    *window, *label, *ratio);
+    const auto idle = reporter.Counter("BM_IdleCpu", "window_percent");
+    const auto idleLabel = reporter.Counter("BM_IdleCpu", "label_percent");
+    if (idle && idleLabel)
+        std::printf("idle CPU over 60 s, %% of a core: glimmora %.3f, one-label window ticking every 10 ms %.3f, "
+                    "ratio %.2f\n",
+                    *idle, *idleLabel, *idle / *idleLabel);
+    const auto peak = reporter.Counter("BM_PeakRssAfter4kPicture", "peak_rss_mb");
+    if (peak)
+        std::printf("peak resident memory after a 3840 x 2160 picture: %.1f MB\n", *peak);
     benchmark::Shutdown();
     return 0;
 }

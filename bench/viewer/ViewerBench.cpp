@@ -8,11 +8,12 @@
 // at the end; for the network profile also the floor physics allows (two round
 // trips plus the picture's bytes at the bandwidth).
 //
-//   viewer_bench [--service <base address> --ca <PEM file>] [--picture screenshot|photo] [benchmark flags]
+//   viewer_bench [--service <base address> --ca <PEM file>] [--picture screenshot|photo[-clean]] [benchmark flags]
 //
 // Without --service an in-process HTTPS service serves a 1920 x 1080 PNG for every
-// code; with it, the same cases run against that service (every page carries the
-// picture markers).
+// code, written as common image tools write it (text chunks after the pixel data),
+// or with "-clean" without any chunk besides the pixel data; with --service, the
+// same cases run against that service (every page carries the picture markers).
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -342,7 +343,8 @@ int main(int argc, char **argv)
         local.emplace();
         if (!local->Running())
             return 1;
-        const QByteArray png = kind == "photo" ? bench::PhotoPng() : bench::ScreenshotPng();
+        const QByteArray clean = kind.startsWith("photo") ? bench::PhotoPng() : bench::ScreenshotPng();
+        const QByteArray png = kind.endsWith("-clean") ? clean : bench::AsToolsWriteIt(clean);
         local->RoutePicture("img/picture.png", png);
         const QString address = local->BaseUrl() + "img/picture.png";
         local->SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });

@@ -101,22 +101,35 @@ std::optional<QImage> PictureOf(const QByteArray &compressed, int width, int hei
 
 QString GlyphImageKey(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
 {
-    return QStringLiteral("glyph-image|%1|%2|%3|%4|%5").arg(glyph, font.Name).arg(boxWidth).arg(boxHeight).arg(ratio);
+    // The whole face: a bold or underlined glyph is another picture.
+    return QStringLiteral("glyph-image|%1|%2|%3|%4|%5")
+        .arg(glyph, font.FaceKey())
+        .arg(boxWidth)
+        .arg(boxHeight)
+        .arg(ratio);
 }
 
 GlyphImage RenderedGlyph(const QString &glyph, const plat::TFont &font, int boxWidth, int boxHeight, qreal ratio)
 {
+    // The pictures drawn last, ready to paint (the store keeps them as text); the
+    // least recently used goes first. They belong to the store they went into.
     static QCache<QString, GlyphImage> cache(64);
+    static uint64_t cacheStore = 0;
+    plat::TFontAnswers *known = plat::InstalledFontAnswers();
+    if (const uint64_t store = known ? known->Id() : 0; store != cacheStore) {
+        cache.clear();
+        cacheStore = store;
+    }
     const QString key = GlyphImageKey(glyph, font, boxWidth, boxHeight, ratio);
     if (const GlyphImage *hit = cache.object(key))
         return *hit;
-    plat::TFontAnswers &known = plat::TFontAnswers::Shared();
     std::optional<GlyphImage> entry;
-    if (const std::optional<QString> text = known.Find(key))
+    if (const std::optional<QString> text = known ? known->Find(key) : std::nullopt)
         entry = GlyphImageFromText(*text);
     if (!entry) {
         entry = MakeGlyphImage(glyph, font, boxWidth, boxHeight, ratio);
-        known.Remember(key, GlyphImageToText(*entry));
+        if (known)
+            known->Remember(key, GlyphImageToText(*entry));
     }
     cache.insert(key, new GlyphImage(*entry));
     return *entry;

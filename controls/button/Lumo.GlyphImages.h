@@ -2,9 +2,10 @@
 // Glyph icons drawn once and kept. Colour emoji are bitmap glyphs that the text
 // engine decodes and scales on every draw, far too slow for a fade's repaints;
 // and the first draw of a glyph loads its font (a fontconfig match, the font
-// file, the glyph's picture decoded): milliseconds per icon in the first frame.
+// file, the glyph's picture decoded) for every icon of the first frame.
 // So drawn icons are also remembered from one run to the next, with the answers
-// about the installed fonts (plat::TFontAnswers).
+// about the installed fonts (the installed plat::TFontAnswers), under the whole
+// face, the box and the ratio.
 #include <QImage>
 #include <QSize>
 #include <QString>

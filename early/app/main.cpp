@@ -6,6 +6,7 @@
 
 #include "early/about/About_u.h"
 #include "early/app/GlimUI.h"
+#include "platform/FontAnswers.h"
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 #include "viewer/InformationOptions.h"
@@ -34,7 +35,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/early_about/logo.png")));
     QApplication::setQuitOnLastWindowClosed(true);
     plat::InstallInputTracker();
-    plat::SetUpFontsAtStart();
+    plat::TFontAnswers fontAnswers;
+    plat::SetUpFontsAtStart(fontAnswers);
 
     early::TForm1 window;
     early::Form1 = &window;

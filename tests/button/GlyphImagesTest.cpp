@@ -1,7 +1,9 @@
 // Glyph icons kept from one run to the next: the text form gives back the exact
 // pixels and measures, damaged text is refused, and a remembered icon is used
-// instead of drawing the glyph again.
+// instead of drawing the glyph again, under the whole face.
 #include <QtEndian>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,13 @@ void ExpectSame(const GlyphImage &actual, const GlyphImage &expected)
     EXPECT_EQ(actual.image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
               expected.image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
+
+// A store of the test's own, installed while the test runs.
+class RememberedGlyphs : public ::testing::Test {
+protected:
+    RememberedGlyphs() { plat::InstallFontAnswers(&known_); }
+    plat::TFontAnswers known_;
+};
 
 } // namespace
 
@@ -84,28 +93,43 @@ TEST(GlyphImages, DamagedTextGivesNothing)
         EXPECT_FALSE(GlyphImageFromText(c.text).has_value()) << c.what;
 }
 
-TEST(GlyphImages, ADrawnIconIsRememberedAsDrawn)
+TEST_F(RememberedGlyphs, ADrawnIconIsRememberedAsDrawn)
 {
     plat::TFont font;
     const QString glyph = QStringLiteral("A");
+    {
+        // Drawn before, into another store: that store's picture is not this one's.
+        plat::TFontAnswers earlier;
+        plat::InstallFontAnswers(&earlier);
+        RenderedGlyph(glyph, font, 21, 17, 1);
+    }
+    plat::InstallFontAnswers(&known_);
     const GlyphImage drawn = RenderedGlyph(glyph, font, 21, 17, 1);
     ASSERT_FALSE(drawn.image.isNull());
-    const std::optional<QString> remembered = plat::TFontAnswers::Shared().Find(GlyphImageKey(glyph, font, 21, 17, 1));
+    const std::optional<QString> remembered = known_.Find(GlyphImageKey(glyph, font, 21, 17, 1));
     ASSERT_TRUE(remembered.has_value());
     const std::optional<GlyphImage> back = GlyphImageFromText(*remembered);
     ASSERT_TRUE(back.has_value());
     ExpectSame(*back, drawn);
 }
 
-TEST(GlyphImages, ARememberedIconIsUsedInsteadOfDrawingTheGlyph)
+TEST_F(RememberedGlyphs, ARememberedIconIsUsedInsteadOfDrawingTheGlyph)
 {
     plat::TFont font;
     const QString glyph = QStringLiteral("B");
     const GlyphImage planted = Sample(1);
-    plat::TFontAnswers::Shared().Remember(GlyphImageKey(glyph, font, 23, 19, 1), GlyphImageToText(planted));
+    known_.Remember(GlyphImageKey(glyph, font, 23, 19, 1), GlyphImageToText(planted));
     ExpectSame(RenderedGlyph(glyph, font, 23, 19, 1), planted);
+    // Another face of the family is another picture: drawn, not the planted one.
+    for (const auto &[what, change] : {std::pair<const char *, bool plat::TFont::*>{"bold", &plat::TFont::Bold},
+                                       {"italic", &plat::TFont::Italic},
+                                       {"underlined", &plat::TFont::Underline}}) {
+        plat::TFont other = font;
+        other.*change = true;
+        EXPECT_NE(RenderedGlyph(glyph, other, 23, 19, 1).image.size(), planted.image.size()) << what;
+    }
     // A damaged answer is drawn anew instead.
-    plat::TFontAnswers::Shared().Remember(GlyphImageKey(glyph, font, 24, 19, 1), QStringLiteral("g1 damaged"));
+    known_.Remember(GlyphImageKey(glyph, font, 24, 19, 1), QStringLiteral("g1 damaged"));
     const GlyphImage drawn = RenderedGlyph(glyph, font, 24, 19, 1);
     EXPECT_FALSE(drawn.image.isNull());
     EXPECT_NE(drawn.image.size(), planted.image.size());

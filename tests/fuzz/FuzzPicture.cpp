@@ -1,7 +1,6 @@
 // The check and decode of a downloaded picture, with the decoder's allocation
 // limit: any file gives one of the outcomes, and only a decoded picture is shown.
-// A PNG fed piece by piece to the streaming decoder gives the whole buffer's picture,
-// and that is libspng's picture (the decoder's own fast path must not differ).
+// A PNG fed piece by piece to the streaming decoder gives the whole buffer's picture.
 #include <QCoreApplication>
 #include <QFile>
 #include <QByteArray>
@@ -29,8 +28,7 @@ const QString &FileName()
 }
 
 // The same bytes fed to the streaming decoder in pieces whose sizes the bytes
-// themselves choose: it must agree with the decode of the whole buffer, and that
-// with libspng alone.
+// themselves choose: it must agree with the decode of the whole buffer.
 void CheckStreamedDecode(const QByteArray &bytes)
 {
     if (!glim::HasPngSignature(bytes.constData(), size_t(bytes.size())))
@@ -44,8 +42,6 @@ void CheckStreamedDecode(const QByteArray &bytes)
     const glim::TStreamingDecoder::TResult streamed = decoder.Finish(true);
     const QImage whole = glim::DecodePng(bytes, glim::kDecodeLimitMB);
     if ((streamed.State == glim::TStreamingDecoder::TState::Decoded) == whole.isNull() || streamed.Picture != whole)
-        abort();
-    if (glim::DecodePngWithSpng(bytes, glim::kDecodeLimitMB) != whole)
         abort();
 }
 

@@ -310,7 +310,8 @@ TEST_F(FitFontToBoxTest, GrowsWhileStrictlyInsideThenShrinksUntilItFits)
 // measuring, and one that is not a size is measured again.
 TEST_F(FitFontToBoxTest, SizesAreRememberedAndTakenBack)
 {
-    plat::TFontAnswers &known = plat::TFontAnswers::Shared();
+    plat::TFontAnswers known;
+    plat::InstallFontAnswers(&known); // until it goes, at the test's end
     const QSize at30 = ExtentAt(30) + QSize(1, 1);
     canvas_.Font.Name = QStringLiteral("Tahoma"); // keys of this test only
     const int found = FitFontToBox(canvas_, kText, at30.width(), at30.height());

@@ -4,12 +4,16 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/FontAnswers.h"
+#include "platform/FontSetFingerprint.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -139,6 +143,120 @@ TEST(FontAnswers, AFileThatCannotBeWrittenIsNoError)
     families.Remember(QStringLiteral("k"), QStringLiteral("F"));
     families.Save();
     EXPECT_EQ(families.Find(QStringLiteral("k")), QStringLiteral("F"));
+}
+
+// A full store makes room for a new answer by dropping the one asked for least
+// recently, not by refusing the new one.
+TEST(FontAnswers, AFullStoreDropsTheLeastRecentlyUsedAnswer)
+{
+    plat::TFontAnswers known;
+    const auto key = [](qsizetype i) { return QStringLiteral("key %1").arg(i); };
+    for (qsizetype i = 0; i < plat::TFontAnswers::kCapacity; ++i)
+        known.Remember(key(i), QStringLiteral("F"));
+    ASSERT_TRUE(known.Find(key(0)).has_value()); // the oldest, just asked for again
+    known.Remember(QStringLiteral("new"), QStringLiteral("G"));
+    EXPECT_EQ(known.Find(QStringLiteral("new")), QStringLiteral("G"));
+    EXPECT_TRUE(known.Find(key(0)).has_value());
+    EXPECT_FALSE(known.Find(key(1)).has_value()) << "the least recently used answer stays";
+    EXPECT_TRUE(known.Find(key(2)).has_value());
+    // Answering a known key again makes no room.
+    known.Remember(key(2), QStringLiteral("H"));
+    EXPECT_EQ(known.Find(key(2)), QStringLiteral("H"));
+    EXPECT_TRUE(known.Find(key(3)).has_value());
+}
+
+// The file fontconfig draws the family from.
+QString FontFileOf(const char *family)
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8 *file = nullptr;
+    QString path;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        path = QString::fromUtf8(reinterpret_cast<const char *>(file));
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+// A fontconfig configuration of its own: one folder of fonts and one extra file
+// of settings, both in a folder of the test's.
+class FontSetFingerprintTest : public ::testing::Test {
+protected:
+    FontSetFingerprintTest()
+    {
+        fonts_ = dir_.filePath(QStringLiteral("fonts"));
+        QDir().mkpath(fonts_);
+        // Any installed font file will do; the font tests need one anyway.
+        const QString installed = FontFileOf("DejaVu Sans");
+        EXPECT_FALSE(installed.isEmpty());
+        EXPECT_TRUE(QFile::copy(installed, fonts_ + QStringLiteral("/a.ttf")));
+        WriteSettings(QStringLiteral("<match target=\"font\"><edit name=\"hinting\"><bool>true</bool></edit></match>"));
+    }
+
+    void WriteSettings(const QString &rules)
+    {
+        QFile file(dir_.filePath(QStringLiteral("settings.conf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>").toUtf8());
+    }
+
+    // The fingerprint of a configuration read afresh, as a new run reads it.
+    QString Fingerprint()
+    {
+        FcConfig *config = FcConfigCreate();
+        const QByteArray main = QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir>"
+                                               "<cachedir>%2</cachedir><include>%3</include></fontconfig>")
+                                    .arg(fonts_, dir_.filePath(QStringLiteral("cache")),
+                                         dir_.filePath(QStringLiteral("settings.conf")))
+                                    .toUtf8();
+        EXPECT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(main.constData()), FcTrue));
+        EXPECT_TRUE(FcConfigBuildFonts(config));
+        const QString fingerprint = plat::FontSetFingerprint(config);
+        FcConfigDestroy(config);
+        return fingerprint;
+    }
+
+    // Moves a file's modification time, as a rewrite of it does.
+    static void Touch(const QString &path, int seconds)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(seconds), QFileDevice::FileModificationTime));
+    }
+
+    QTemporaryDir dir_;
+    QString fonts_;
+};
+
+TEST_F(FontSetFingerprintTest, ChangesWithAnyFontFileOrSettingAndOnlyThen)
+{
+    const QString first = Fingerprint();
+    EXPECT_EQ(Fingerprint(), first) << "a new run with the same fonts keeps its answers";
+
+    struct Case {
+        const char *change;
+        std::function<void()> make;
+    } const cases[] = {
+        {"a font file rewritten", [&] { Touch(fonts_ + QStringLiteral("/a.ttf"), -100); }},
+        {"a font file added", [&] { QFile::copy(fonts_ + QStringLiteral("/a.ttf"), fonts_ + QStringLiteral("/b.ttf")); }},
+        {"a font file removed", [&] { QFile::remove(fonts_ + QStringLiteral("/a.ttf")); }},
+        {"rendering settings changed",
+         [&] { WriteSettings(QStringLiteral("<match target=\"font\"><edit name=\"antialias\"><bool>false</bool></edit></match>")); }},
+        {"the screen's font resolution changed", [] { qputenv("QT_FONT_DPI", "144"); }},
+    };
+    QString before = first;
+    for (const Case &c : cases) {
+        c.make();
+        const QString after = Fingerprint();
+        EXPECT_NE(after, before) << c.change;
+        before = after;
+    }
+    qunsetenv("QT_FONT_DPI");
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // Builds small PNG files byte by byte, so tests control colour type, bit depth,
 // palette and tRNS exactly (Qt's writer cannot produce every combination).
 #include <QByteArray>
+#include <QColorSpace>
 #include <QList>
 #include <QtEndian>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace pngfixture {
 
@@ -96,6 +98,112 @@ inline QByteArray RgbaRow(std::initializer_list<int> rgba)
     layout.width = int(rgba.size() / 4);
     layout.rows = {Bytes(rgba)};
     return Build(layout);
+}
+
+// ---- Files as common encoders write them ----
+
+struct RawChunk {
+    QByteArray type;
+    QByteArray body;
+};
+
+// The chunks of a well-formed PNG file, in order.
+inline QList<RawChunk> Chunks(const QByteArray &png)
+{
+    QList<RawChunk> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qsizetype(qFromBigEndian<quint32>(png.constData() + at));
+        chunks.append({png.mid(at + 4, 4), png.mid(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+inline QByteArray Zlib(const QByteArray &bytes)
+{
+    return qCompress(bytes).mid(4); // qCompress puts the length in front of the stream
+}
+
+inline QByteArray U16(int value)
+{
+    return Bytes({value >> 8, value & 0xFF});
+}
+
+// The chunks tools add around the pixels, each with a body as a tool writes it
+// (for a truecolour picture of 8 bits a sample).
+inline QByteArray AncillaryBody(const QByteArray &name)
+{
+    QByteArray body;
+    if (name == "gAMA")
+        body = BigEndian(45455);
+    else if (name == "cHRM")
+        for (const uint32_t value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
+            body += BigEndian(value);
+    else if (name == "sRGB")
+        body = Bytes({0}); // perceptual
+    else if (name == "iCCP")
+        body = QByteArray("ICC profile") + '\0' + '\0' + Zlib(QColorSpace(QColorSpace::SRgb).iccProfile());
+    else if (name == "pHYs")
+        body = BigEndian(3780) + BigEndian(3780) + Bytes({1}); // 96 dots an inch
+    else if (name == "bKGD")
+        body = U16(255) + U16(255) + U16(255);
+    else if (name == "tIME")
+        body = U16(2026) + Bytes({12, 16, 9, 30, 5});
+    else if (name == "tEXt")
+        body = QByteArray("date:create") + '\0' + "2026-12-16T09:30:05+00:00";
+    else if (name == "zTXt")
+        body = QByteArray("Comment") + '\0' + '\0' + Zlib("Created with a drawing program");
+    else if (name == "iTXt")
+        body = QByteArray("XML:com.adobe.xmp") + Bytes({0, 1, 0}) + "en" + '\0' + '\0' +
+               Zlib("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"></x:xmpmeta>");
+    return body;
+}
+
+// Where an encoder puts which chunks, and how it cuts the pixel data.
+struct EncoderShape {
+    const char *name;
+    QList<QByteArray> before; // between the header and the pixel data
+    QList<QByteArray> after;  // between the pixel data and the end
+    qsizetype piece;          // bytes of pixel data a chunk
+};
+
+// An image tool (colour chunks, then dates and comments after the pixels), a
+// painting program (an embedded profile), and a writer cutting its pixel data
+// into tiny chunks.
+inline QList<EncoderShape> CommonEncoderShapes()
+{
+    return {
+        {"profile chunks before, text after", {"gAMA", "cHRM", "sRGB", "bKGD", "pHYs", "tIME"}, {"tEXt", "zTXt"}, 8192},
+        {"embedded profile, international text after", {"iCCP", "pHYs", "bKGD"}, {"iTXt", "tIME"}, 8192},
+        {"many tiny pixel-data chunks", {"gAMA", "pHYs"}, {"tEXt", "tIME", "iTXt"}, 97},
+    };
+}
+
+// The picture of a plain PNG file (one a library wrote: header, pixel data, end)
+// in the given shape. Colour chunks precede a palette; the others follow it.
+inline QByteArray Reshaped(const QByteArray &png, const EncoderShape &shape)
+{
+    static const QList<QByteArray> kColourChunks = {"gAMA", "cHRM", "sRGB", "iCCP"};
+    QByteArray pixelData, out("\x89PNG\r\n\x1a\n", 8);
+    const QList<RawChunk> chunks = Chunks(png);
+    for (const RawChunk &chunk : chunks) {
+        if (chunk.type == "IDAT")
+            pixelData += chunk.body;
+        else if (chunk.type == "IHDR" || chunk.type == "PLTE" || chunk.type == "tRNS")
+            out += Chunk(chunk.type.constData(), chunk.body);
+        if (chunk.type == "IHDR")
+            for (const QByteArray &type : shape.before)
+                if (kColourChunks.contains(type))
+                    out += Chunk(type.constData(), AncillaryBody(type));
+    }
+    for (const QByteArray &type : shape.before)
+        if (!kColourChunks.contains(type))
+            out += Chunk(type.constData(), AncillaryBody(type));
+    for (qsizetype at = 0; at < pixelData.size(); at += shape.piece)
+        out += Chunk("IDAT", pixelData.mid(at, shape.piece));
+    for (const QByteArray &type : shape.after)
+        out += Chunk(type.constData(), AncillaryBody(type));
+    return out + Chunk("IEND", QByteArray());
 }
 
 } // namespace pngfixture

@@ -110,7 +110,7 @@ TestHttpsService::TestHttpsService(int port)
     // five would cost a new connection every few pictures.
     server_->set_keep_alive_max_count(1000);
     // Without it the body's last segment waits for the client's delayed
-    // acknowledgement of the header: some 40 ms on every answer.
+    // acknowledgement of the header on every answer.
     server_->set_tcp_nodelay(true);
     server_->Get(R"(/(.*))", [this](const httplib::Request &request, httplib::Response &response) {
         Serve(request, response);

@@ -17,6 +17,7 @@
 
 #include "viewer/ImageLoader.h"
 #include "viewer/SignalCloser.h"
+#include "tests/platform/PngFixtures.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/TestTiming.h"
@@ -153,6 +154,25 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     }
     EXPECT_EQ(service->Hits("img/moved.png"), 1);
     EXPECT_EQ(service->Hits("img/0_173a7b_211be8ff.png"), 0);
+}
+
+// PNG files as common tools write them (chunks before and after the pixel data,
+// pixel data in many chunks), arriving piece by piece: shown, in their own colours.
+TEST_F(LoadTask, FilesAsToolsWriteThemAreShownInTheirColours)
+{
+    QImage picture(160, 120, QImage::Format_RGB32);
+    QRandomGenerator random(8);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, random.generate());
+    const QByteArray clean = testsvc::Encoded(picture);
+    for (const pngfixture::EncoderShape &shape : pngfixture::CommonEncoderShapes()) {
+        const QString path = QStringLiteral("img/tools-%1.png").arg(QString::fromLatin1(shape.name).replace(u' ', u'-'));
+        service->Route(path, testsvc::Reply(200, pngfixture::Reshaped(clean, shape), "image/png").Trickle(4096, 2));
+        const glim::TLoadResult result = Run(service->BaseUrl() + path);
+        EXPECT_EQ(result.Outcome, TLoadOutcome::Shown) << shape.name;
+        EXPECT_EQ(result.Picture.convertToFormat(QImage::Format_RGB32), picture) << shape.name;
+    }
 }
 
 TEST_F(LoadTask, AnOldTemporaryFileIsDeletedBeforeTheDownload)

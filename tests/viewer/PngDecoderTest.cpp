@@ -1,10 +1,13 @@
-// The PNG decoder's fast path against libspng: hand-built files with every row
-// filter, pixel size and awkward width decode to exactly the pixels they were made
-// from, by the fast path; damaged and unusual files give libspng's outcome, from
-// memory and however a stream cuts them.
+// The PNG decoder on files built byte by byte: every row filter, pixel size and
+// awkward width gives exactly the pixels it was made from; files as common encoders
+// write them (chunks around the pixel data, pixel data in many chunks) show their
+// stored colours; damaged and unusual files have a fixed outcome. Each from memory,
+// from a reader and however a stream cuts the bytes.
 #include <QBuffer>
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImage>
+#include <QImageReader>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -12,38 +15,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/platform/PngFixtures.h"
 #include "viewer/PngDecoder.h"
-#include "viewer/PngFilters.h"
-#include "viewer/PngRows.h"
 #include "viewer/StreamingDecoder.h"
 
 namespace {
-
-using glim::TPngRoute;
 
 constexpr int kLimitMB = 256;
 
 // ---- Building PNG files ----
 
-uint32_t Crc32(const QByteArray &bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= uint8_t(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-QByteArray BigEndian(uint32_t value)
-{
-    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, 4);
-}
+using pngfixture::BigEndian;
 
 struct TChunk {
     QByteArray type;
@@ -54,8 +40,7 @@ QByteArray PngFile(const std::vector<TChunk> &chunks)
 {
     QByteArray file("\x89PNG\r\n\x1a\n", 8);
     for (const TChunk &chunk : chunks)
-        file += BigEndian(uint32_t(chunk.data.size())) + chunk.type + chunk.data +
-                BigEndian(Crc32(chunk.type + chunk.data));
+        file += pngfixture::Chunk(chunk.type.constData(), chunk.data);
     return file;
 }
 
@@ -73,11 +58,7 @@ TChunk Header(int width, int height, int colourType)
     return {"IHDR", data};
 }
 
-// The zlib stream (qCompress puts the length in front of it).
-QByteArray Zlib(const QByteArray &bytes)
-{
-    return qCompress(bytes, 6).mid(4);
-}
+using pngfixture::Zlib;
 
 // The pixel-data chunks of a zlib stream, split every `piece` bytes.
 std::vector<TChunk> PixelData(const QByteArray &stream, qsizetype piece)
@@ -178,12 +159,12 @@ QImage Expected(const TPicture &picture)
             to[3] = !alpha ? 255 : from[picture.Bpp() - 1];
         }
     }
-    return image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : glim::png::kOpaqueFormat);
+    return image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 // ---- Decoding every way ----
 
-QImage DecodeFromReader(const QByteArray &bytes, TPngRoute *route = nullptr)
+QImage DecodeFromReader(const QByteArray &bytes)
 {
     qsizetype at = 0;
     const glim::TPngReader read = [&](char *target, size_t size) {
@@ -192,7 +173,7 @@ QImage DecodeFromReader(const QByteArray &bytes, TPngRoute *route = nullptr)
         at += qsizetype(take);
         return take == size;
     };
-    return glim::DecodePng(read, kLimitMB, route);
+    return glim::DecodePng(read, kLimitMB);
 }
 
 QImage Streamed(const QByteArray &bytes, qsizetype piece)
@@ -203,47 +184,35 @@ QImage Streamed(const QByteArray &bytes, qsizetype piece)
     return decoder.Finish(true).Picture;
 }
 
-// Every way of decoding gives libspng's picture (or its refusal); returns it.
-QImage DecodeAllWays(const QByteArray &bytes, const std::string &what, TPngRoute *route = nullptr)
+// Every way of decoding gives the same picture (or the same refusal); returns it.
+QImage DecodeAllWays(const QByteArray &bytes, const std::string &what)
 {
-    const QImage spng = glim::DecodePngWithSpng(bytes, kLimitMB);
-    const QImage picture = glim::DecodePng(bytes, kLimitMB, route);
-    EXPECT_EQ(picture, spng) << what << ": from memory";
-    EXPECT_EQ(DecodeFromReader(bytes), spng) << what << ": from a reader";
+    const QImage picture = glim::DecodePng(bytes, kLimitMB);
+    EXPECT_EQ(DecodeFromReader(bytes), picture) << what << ": from a reader";
     for (const qsizetype piece : {qsizetype(7), qsizetype(1000), bytes.size()})
-        EXPECT_EQ(Streamed(bytes, std::max<qsizetype>(piece, 1)), spng) << what << ": streamed in pieces of " << piece;
+        EXPECT_EQ(Streamed(bytes, std::max<qsizetype>(piece, 1)), picture) << what << ": streamed in pieces of " << piece;
     return picture;
 }
 
-// ---- The filters alone ----
-
-TEST(PngFilters, Sse2FormMatchesThePortableOne)
+QByteArray QtPng(const QImage &image)
 {
-    for (const bool edgy : {false, true})
-        for (const int bpp : {3, 4})
-            for (const size_t width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 64, 1921})
-                for (uint8_t filter = 0; filter <= glim::png::kLastFilter; ++filter) {
-                    const size_t rows = 6;
-                    const TPicture source = RandomPicture(int(width * rows), 1, 2, edgy, uint32_t(width * 10 + filter));
-                    std::vector<uint8_t> filtered(source.pixels.begin(), source.pixels.end());
-                    filtered.resize(width * size_t(bpp) * rows + 1); // the byte read past the last row
-                    std::vector<uint8_t> fast(width * 4 * rows), portable(fast.size()), zeros(width * 4);
-                    for (size_t y = 0; y < rows; ++y) {
-                        const uint8_t *in = filtered.data() + y * width * size_t(bpp);
-                        glim::png::UnfilterPixels(filter, in, y ? &fast[(y - 1) * width * 4] : zeros.data(),
-                                                  &fast[y * width * 4], width, bpp);
-                        glim::png::UnfilterPixelsPortable(filter, in,
-                                                          y ? &portable[(y - 1) * width * 4] : zeros.data(),
-                                                          &portable[y * width * 4], width, bpp);
-                    }
-                    EXPECT_EQ(fast, portable) << "filter " << int(filter) << ", " << bpp << " bytes a pixel, width "
-                                              << width << (edgy ? ", edge values" : "");
-                }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    return bytes;
 }
 
-// ---- Pictures the fast path takes ----
+QImage QtRead(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "PNG").read();
+}
 
-TEST(PngFastPath, EveryFilterAndPixelSizeGivesThePixelsItWasMadeFrom)
+// ---- Pictures it takes ----
+
+TEST(PngDecoder, EveryFilterAndPixelSizeGivesThePixelsItWasMadeFrom)
 {
     struct Case {
         int colourType;
@@ -264,34 +233,38 @@ TEST(PngFastPath, EveryFilterAndPixelSizeGivesThePixelsItWasMadeFrom)
             std::vector<QByteArray> encodings{FilteredCycling(picture)};
             for (int filter = 0; filter <= 4; ++filter)
                 encodings.push_back(Filtered(picture, [filter](int) { return filter; }));
-            for (const QByteArray &filtered : encodings) {
-                TPngRoute route{};
-                const QImage decoded = DecodeAllWays(File(picture, filtered), what, &route);
-                EXPECT_EQ(route, TPngRoute::FastPath) << what;
-                EXPECT_EQ(decoded, Expected(picture)) << what;
-            }
+            for (const QByteArray &filtered : encodings)
+                EXPECT_EQ(DecodeAllWays(File(picture, filtered), what), Expected(picture)) << what;
         }
 }
 
-TEST(PngFastPath, TakesQtsPicturesOfTheCommonKinds)
+// The chunks tools write around the pixel data change nothing about the pixels:
+// a gamma, chromaticities, an sRGB intent or an embedded profile leaves the stored
+// samples as they are, as Qt's reader gives them.
+TEST(PngDecoder, FilesAsCommonEncodersWriteThemShowTheirStoredColours)
 {
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Grayscale8}) {
-        const TPicture random = RandomPicture(37, 23, 6, false, 5);
-        const QImage source =
-            QImage(random.pixels.data(), 37, 23, 37 * 4, QImage::Format_RGBA8888).convertToFormat(format);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(source.save(&buffer, "PNG"));
-        TPngRoute route{};
-        const QImage decoded = DecodeAllWays(bytes, "Qt's format " + std::to_string(int(format)), &route);
-        EXPECT_EQ(route, TPngRoute::FastPath) << format;
-        EXPECT_FALSE(decoded.isNull()) << format;
+    const TPicture random = RandomPicture(150, 90, 6, false, 21);
+    const QImage source(random.pixels.data(), 150, 90, 150 * 4, QImage::Format_RGBA8888);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        const QImage picture = source.convertToFormat(format);
+        const QImage expected = picture.convertToFormat(
+            format == QImage::Format_RGB32 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        for (const pngfixture::EncoderShape &shape : pngfixture::CommonEncoderShapes()) {
+            const QByteArray bytes = pngfixture::Reshaped(QtPng(picture), shape);
+            const std::string what = std::string(shape.name) + (picture.hasAlphaChannel() ? ", with alpha" : "");
+            ASSERT_GT(bytes.count("IDAT"), 3) << what;
+            const QImage decoded = DecodeAllWays(bytes, what);
+            EXPECT_EQ(decoded, expected) << what;
+            // Qt's reader names the file's colour space beside the same samples.
+            QImage qt = QtRead(bytes).convertToFormat(expected.format());
+            qt.setColorSpace(QColorSpace());
+            EXPECT_EQ(qt, expected) << what << ": Qt's reader";
+        }
     }
 }
 
-// Large enough for the worker thread, in many chunks, with other chunks around.
-TEST(PngFastPath, LargePictureInManyChunksAmongOtherChunks)
+// Large enough to arrive in many pieces, with other chunks around its pixel data.
+TEST(PngDecoder, LargePictureInManyChunksAmongOtherChunks)
 {
     const TPicture picture = RandomPicture(700, 520, 2, false, 9);
     const QByteArray stream = Zlib(FilteredCycling(picture));
@@ -299,22 +272,16 @@ TEST(PngFastPath, LargePictureInManyChunksAmongOtherChunks)
                                {"pHYs", QByteArray(9, '\1')}};
     for (TChunk &chunk : PixelData(stream, 4093))
         chunks.push_back(chunk);
+    chunks.push_back({"tEXt", QByteArray("Comment\0after", 13)});
     chunks.push_back({"IEND", {}});
-    TPngRoute route{};
-    EXPECT_EQ(DecodeAllWays(PngFile(chunks), "many chunks", &route), Expected(picture));
-    EXPECT_EQ(route, TPngRoute::FastPath);
-
-    // A chunk between the pixel data and the end: libspng reads the file again.
-    chunks.insert(chunks.end() - 1, {"tEXt", QByteArray("Comment\0after", 13)});
-    EXPECT_EQ(DecodeAllWays(PngFile(chunks), "text after the pixel data", &route), Expected(picture));
-    EXPECT_EQ(route, TPngRoute::SpngAfterFastPath);
+    EXPECT_EQ(DecodeAllWays(PngFile(chunks), "many chunks"), Expected(picture));
 }
 
-// ---- Files it refuses or leaves to libspng ----
+// ---- Files it refuses ----
 
-TEST(PngFastPath, DamagedFilesGiveLibspngsOutcome)
+TEST(PngDecoder, DamagedFilesHaveAFixedOutcome)
 {
-    const TPicture picture = RandomPicture(700, 400, 6, false, 3); // worker thread
+    const TPicture picture = RandomPicture(700, 400, 6, false, 3);
     const QByteArray filtered = FilteredCycling(picture);
     const QByteArray stream = Zlib(filtered);
     const QByteArray whole = File(picture, filtered, 8192);
@@ -334,12 +301,12 @@ TEST(PngFastPath, DamagedFilesGiveLibspngsOutcome)
     const QByteArray lastRowMissing = filtered.left(filtered.size() - picture.RowBytes() - 1);
     const QByteArray rowTooMany = filtered + filtered.left(picture.RowBytes() + 1);
 
-    // libspng stops reading the zlib stream once it has every row, and reads the end
-    // chunk's header only: it takes the files marked so. The fast path takes none.
+    // The zlib stream is read only until every row is there, and of the end chunk
+    // only its header: the files marked so decode.
     struct Case {
         const char *kind;
         QByteArray bytes;
-        bool libspngTakes;
+        bool decodes;
     } const cases[] = {
         {"damaged pixel data", badData, false},
         {"wrong CRC of a pixel-data chunk", badCrc, false},
@@ -358,14 +325,11 @@ TEST(PngFastPath, DamagedFilesGiveLibspngsOutcome)
          false},
     };
     for (const Case &c : cases) {
-        TPngRoute route{};
-        const QImage decoded = DecodeAllWays(c.bytes, c.kind, &route);
-        EXPECT_EQ(decoded, c.libspngTakes ? Expected(picture) : QImage()) << c.kind;
-        EXPECT_EQ(route, TPngRoute::SpngAfterFastPath) << c.kind;
+        EXPECT_EQ(DecodeAllWays(c.bytes, c.kind), c.decodes ? Expected(picture) : QImage()) << c.kind;
     }
 }
 
-TEST(PngFastPath, LeavesOtherKindsToLibspng)
+TEST(PngDecoder, OtherKindsAndChunkOrders)
 {
     const TPicture rgb = RandomPicture(9, 4, 2, false, 1);
     const QByteArray stream = Zlib(FilteredCycling(rgb));
@@ -382,31 +346,25 @@ TEST(PngFastPath, LeavesOtherKindsToLibspng)
          {Header(9, 4, 2), {"tRNS", QByteArray(6, '\0')}, {"IDAT", stream}, {"IEND", {}}},
          true},
         {"16 bits", {{"IHDR", sixteenBit}, {"IDAT", Zlib(QByteArray(4 * (1 + 9 * 6), '\0'))}, {"IEND", {}}}, true},
-        // Pixel data that does not fit the header: libspng refuses it.
+        // Pixel data that does not fit the header is refused.
         {"interlaced", {{"IHDR", interlaced}, {"IDAT", stream}, {"IEND", {}}}, false},
         {"an unknown critical chunk first", {Header(9, 4, 2), {"ZZZZ", "x"}, {"IDAT", stream}, {"IEND", {}}}, false},
         {"an empty pixel-data chunk", {Header(9, 4, 2), {"IDAT", {}}, {"IDAT", stream}, {"IEND", {}}}, true},
     };
     for (const Case &c : cases) {
-        TPngRoute route{};
-        const QImage decoded = DecodeAllWays(PngFile(c.chunks), c.kind, &route);
-        EXPECT_EQ(decoded.isNull(), !c.decodes) << c.kind;
-        EXPECT_NE(route, TPngRoute::FastPath) << c.kind;
+        EXPECT_EQ(DecodeAllWays(PngFile(c.chunks), c.kind).isNull(), !c.decodes) << c.kind;
     }
 }
 
-TEST(PngFastPath, RefusesAPictureBeyondTheLimitBeforeDecoding)
+TEST(PngDecoder, RefusesAPictureBeyondTheLimitBeforeDecoding)
 {
     // 1024 x 1024 takes 4 MB decoded; the pixel data is never looked at.
     const QByteArray bytes = PngFile({Header(1024, 1024, 6), {"IDAT", "not even zlib"}, {"IEND", {}}});
-    TPngRoute route{};
-    EXPECT_TRUE(glim::DecodePng(bytes, 3, &route).isNull());
-    EXPECT_EQ(route, TPngRoute::Spng);
+    EXPECT_TRUE(glim::DecodePng(bytes, 3).isNull());
 }
 
-// What a stream keeps for a start over is bounded; past that libspng reads the
-// stream itself and the outcome stays its own.
-TEST(PngFastPath, StreamsLongerThanWhatIsKept)
+// Long pixel data and a long chunk before it arrive in many pieces.
+TEST(PngDecoder, LongStreams)
 {
     const TPicture picture = RandomPicture(3, 2, 2, false, 4);
     const QByteArray filtered = FilteredCycling(picture);
