@@ -72,7 +72,7 @@ TEST_F(EarlyWindowButtons, CaptionsAndPicturesLieInsideTheirButtons)
     early::TForm1 &w = Open();
     w.BtHistoryClick();
     w.BtFavoritesClick();
-    ExpectEveryButtonFits<early::CButton>(w, 17);
+    ExpectEveryButtonFits<early::CButton>(w, 16);
 }
 
 } // namespace
