@@ -73,11 +73,10 @@ void TForm1::SwitchSlideshow(bool Stop)
     ShowTimer->stop();
 }
 
-// Drops or restores the frame while the window stays on screen. Changing the flag
-// through setWindowFlag would hide the window and show it again: the window
-// manager forgets the state of a window that goes off screen, and when it takes
-// that hiding after the full-screen request (the grid's downloads hold the
-// event loop right after it), the window comes back in the normal state.
+// Drops or restores the frame while the window stays mapped. setWindowFlag would
+// unmap and map it again, and a window manager clears the state of an unmapped
+// window: when it gets to that after the full-screen request (as while the grid's
+// downloads hold the event loop), the window comes back in the normal state.
 void TForm1::SetFrameless(bool frameless)
 {
     Qt::WindowFlags flags = windowFlags();
