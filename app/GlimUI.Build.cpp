@@ -1,11 +1,13 @@
 // Construction and layout of the main window's controls. Places are left, top,
 // width, height at the design client size of 862 x 438.
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QMouseEvent>
 #include <QUrl>
 
 #include "app/GlimUI.h"
 #include "viewer/Symbols.h"
+#include "platform/Colors.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -235,8 +237,12 @@ void TForm1::CreatePicturePanel()
     pause->OnClick = [this] { ShowPauseClick(); };
     ShowPause->setAlignment(Qt::AlignCenter);
     SetLabelFont(ShowPause, QStringLiteral("Segoe UI"), -16, true);
+    // Only the background is the banner's own; the text colour comes from the look
+    // in force. (A style sheet would keep the palette of the look before.)
+    QPalette banner;
+    banner.setColor(QPalette::Window, plat::ToQColor(plat::clGray));
+    ShowPause->setPalette(banner);
     ShowPause->setAutoFillBackground(true);
-    ShowPause->setStyleSheet(QStringLiteral("background-color: #808080;"));
     ShowPause->setCursor(Qt::PointingHandCursor);
     ShowPause->hide();
     CreateInfoPanel();

@@ -1,5 +1,7 @@
 // The slideshow: asking for the pace, starting and stopping the full-screen show,
 // its steps, and the pause after the pointer has moved over the pictures a while.
+#include <QWindow>
+
 #include <algorithm>
 
 #include "app/GlimUI.h"
@@ -71,20 +73,38 @@ void TForm1::SwitchSlideshow(bool Stop)
     ShowTimer->stop();
 }
 
+// Drops or restores the frame while the window stays mapped. setWindowFlag would
+// unmap and map it again, and a window manager clears the state of an unmapped
+// window: when it gets to that after the full-screen request (as while the grid's
+// downloads hold the event loop), the window comes back in the normal state.
+void TForm1::SetFrameless(bool frameless)
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, frameless);
+    if (windowHandle() == nullptr) {
+        setWindowFlags(flags);
+        return;
+    }
+    overrideWindowFlags(flags);
+    windowHandle()->setFlags(flags);
+}
+
 // No frame, covering the whole screen the window is on. Full screen rather than
 // maximised: a maximised window leaves the desktop's panels uncovered.
 void TForm1::EnterShowWindowState()
 {
+    // The normal place, also of a maximised window (not its maximised size).
     if (!isFullScreen())
-        normalGeometry_ = geometry();
-    setWindowFlag(Qt::FramelessWindowHint, true);
+        normalGeometry_ = normalGeometry();
+    SetFrameless(true);
     showFullScreen();
 }
 
-// The sizeable frame, and the size and place the window had before the show.
+// The sizeable frame, the normal state, and the size and place the window had in
+// that state before the show.
 void TForm1::LeaveShowWindowState()
 {
-    setWindowFlag(Qt::FramelessWindowHint, false);
+    SetFrameless(false);
     showNormal();
     if (normalGeometry_.isValid())
         setGeometry(normalGeometry_);
@@ -106,6 +126,8 @@ void TForm1::PauseShow(QWidget *, Qt::KeyboardModifiers, int, int)
     if (movecount >= kPauseMovements && ShowPause->isHidden()) {
         ShowTimer->stop();
         PlacePauseBanner();
+        // Above the grid, which is made after the banner and would take its clicks.
+        ShowPause->raise();
         ShowPause->show();
         SetPointerHidden(false);
     }

@@ -120,6 +120,7 @@ private:
     void FillMultiView();
     glim::TLoadResult DownloadCellPicture(const QString &address);
     void SetPointerHidden(bool hidden);
+    void SetFrameless(bool frameless);
     void EnterShowWindowState();
     void LeaveShowWindowState();
 

@@ -77,7 +77,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core, fonts-noto-color-emoji, fonts-material-design-icons-iconfont")
+    "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core, fonts-open-sans, fonts-noto-color-emoji, fonts-material-design-icons-iconfont")
 # Noto Sans Symbols2 draws the earlier edition's copy glyph (U+1F5D0), which no other font here has.
 # qt6-wayland lets Qt run the programs as native Wayland clients.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, qt6-wayland")

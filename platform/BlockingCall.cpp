@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <exception>
@@ -20,7 +21,10 @@ namespace {
 thread_local std::vector<std::atomic<bool> *> waits;
 
 // Installed on the application, it sees every event of this thread first and
-// drops the timer events addressed to owner or anything below it.
+// holds back the timer events addressed to owner or anything below it. When the
+// wait ends, each timer that fell due meanwhile gets one timer event (however
+// many periods passed), so its handler runs as soon as the caller's step is over
+// rather than a whole period later.
 class TimerHold : public QObject {
 public:
     explicit TimerHold(QObject *owner) : owner_(owner)
@@ -28,6 +32,14 @@ public:
         if (QCoreApplication::instance() != nullptr)
             QCoreApplication::instance()->installEventFilter(this);
     }
+    ~TimerHold() override
+    {
+        for (const HeldTick &tick : held_)
+            if (!tick.receiver.isNull())
+                QCoreApplication::postEvent(tick.receiver.data(), new QTimerEvent(tick.timerId));
+    }
+    TimerHold(const TimerHold &) = delete;
+    TimerHold &operator=(const TimerHold &) = delete;
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -35,13 +47,30 @@ protected:
         if (event->type() != QEvent::Timer || owner_.isNull())
             return false;
         for (const QObject *object = receiver; object != nullptr; object = object->parent())
-            if (object == owner_)
+            if (object == owner_) {
+                Hold(receiver, static_cast<QTimerEvent *>(event)->timerId());
                 return true;
+            }
         return false;
     }
 
 private:
+    struct HeldTick {
+        QPointer<QObject> receiver;
+        int timerId;
+    };
+
+    void Hold(QObject *receiver, int timerId)
+    {
+        const bool known = std::any_of(held_.cbegin(), held_.cend(), [&](const HeldTick &tick) {
+            return tick.receiver == receiver && tick.timerId == timerId;
+        });
+        if (!known)
+            held_.push_back(HeldTick{receiver, timerId});
+    }
+
     QPointer<QObject> owner_;
+    std::vector<HeldTick> held_;
 };
 
 // The worker thread; leaving the scope before it is done (an exception) cancels it;

@@ -22,9 +22,10 @@ using TBlockingWork = std::function<void(const std::atomic<bool> &cancel)>;
 //    (the signal pipe, the session manager);
 //  - takes no keyboard or mouse input: it stays queued until the wait is over;
 //  - runs no timer handler of owner: the timer events of owner and of every object
-//    below it in the QObject tree are dropped on arrival, so a QTimer there fires
-//    again at its first period after the wait, as after any busy spell. Timers
-//    outside owner's tree (an activity indicator's own, a button's fade) go on.
+//    below it in the QObject tree are held back; a timer that fell due during the
+//    wait gets one timer event right after it (however many periods passed), as
+//    after any busy spell. Timers outside owner's tree (an activity indicator's
+//    own, a button's fade) go on.
 // When the wait is cancelled (CancelBlockingCalls, or owner is destroyed) the
 // cancel flag is set, the call is waited for, and EAbort unwinds the caller.
 void WaitForBlockingCall(QObject *owner, const TBlockingWork &work);

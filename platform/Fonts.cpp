@@ -19,6 +19,9 @@ namespace plat {
 
 namespace {
 const QString kTextFamily = QStringLiteral("DejaVu Sans");
+// Closest in width and weights to Segoe UI, with a true semibold: captions sized
+// for Segoe UI fit their buttons in it.
+const QString kSegoeFamily = QStringLiteral("Open Sans");
 const QString kIconFamily = QStringLiteral("Material Icons");
 
 struct Substitute {
@@ -29,9 +32,9 @@ struct Substitute {
 const QHash<QString, Substitute> &SubstitutionTable()
 {
     static const QHash<QString, Substitute> table = {
-        {QStringLiteral("segoe ui"), {kTextFamily, false}},
-        {QStringLiteral("segoe ui semibold"), {kTextFamily, true}},
-        {QStringLiteral("segoe ui light"), {kTextFamily, false}},
+        {QStringLiteral("segoe ui"), {kSegoeFamily, false}},
+        {QStringLiteral("segoe ui semibold"), {kSegoeFamily, true}},
+        {QStringLiteral("segoe ui light"), {kSegoeFamily, false}},
         {QStringLiteral("segoe ui emoji"), {QStringLiteral("Noto Color Emoji"), false}},
         {QStringLiteral("tahoma"), {kTextFamily, false}},
         {QStringLiteral("ms sans serif"), {kTextFamily, false}},

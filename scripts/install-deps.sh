@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libcurl4-openssl-dev libsqlite3-dev libx11-dev libxss-dev libssl-dev libspng-dev libfontconfig-dev
-  fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-noto-core
+  fonts-dejavu-core fonts-open-sans fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-noto-core
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  xvfb xauth openssl ca-certificates clang
+  xvfb xauth openbox openssl ca-certificates clang
   xdg-utils shared-mime-info desktop-file-utils appstream dbus-daemon
 )
 

@@ -50,7 +50,7 @@ TEST(Fonts, TheTextsFontDrawsWhatThePlainFontDraws)
         {"Latin text", QStringLiteral("Segoe UI"), QStringLiteral("Generate new image"), false},
         {"one emoji", QStringLiteral("Segoe UI"), QString::fromUtf16(u"\U0001F31F"), true},
         {"emoji in text", QStringLiteral("Segoe UI"), QString::fromUtf16(u"Go \U0001F310 now"), true},
-        {"symbol the family has", QStringLiteral("Segoe UI"), QString::fromUtf16(u"\u263D"), false},
+        {"symbol the family has", QStringLiteral("Segoe UI"), QString::fromUtf16(u"\u20AC"), false},
         {"two fallback families", QStringLiteral("Segoe UI"), QString::fromUtf16(u"\U0001F31F\U0001F5D0"), false},
         {"icon font glyph", QStringLiteral("Segoe MDL2 Assets"), QString(QChar(0xE14D)), false},
     };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,10 +12,12 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "app/GlimUI.h"
 #include "viewer/WindowHelpers.h"
 #include "platform/Exceptions.h"
+#include "platform/ModalResult.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ServiceTest.h"
 
@@ -83,10 +86,43 @@ protected:
     // Runs a handler as the event loop would (a silent abort ends it quietly).
     bool Handle(const std::function<void()> &handler) { return plat::Guard(handler); }
 
+    // Answers the slideshow's pace question with text and OK, or cancels it.
+    void AnswerPace(const std::optional<QString> &text)
+    {
+        answerer.Then([text](QWidget *modal) {
+            auto *dialog = static_cast<QDialog *>(modal);
+            if (!text) {
+                dialog->done(plat::mrCancel);
+                return;
+            }
+            modal->findChild<QLineEdit *>(QStringLiteral("Edit"))->setText(*text);
+            for (auto *button : modal->findChildren<lumo::CButton *>())
+                if (button->ModalResult() == plat::mrOk)
+                    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+        });
+    }
+
+    // Starts a slideshow from the Settings panel's button, answering its question.
+    bool StartShow(const QString &seconds)
+    {
+        AnswerPace(seconds);
+        return Handle([&] { form->CButton1Click(); });
+    }
+
     // Waits until the last load has finished and its completion ran.
     bool WaitIdle(int timeoutMs = 15000)
     {
         return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !form->Loader().Busy(); }, timeoutMs);
+    }
+
+    // Whether any pixel of the area has exactly this colour.
+    static bool Shows(const QImage &image, const QRect &area, const QColor &colour)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
     }
 
     QStringList History() const { return glim::ListEntries(form->itemhistory); }

@@ -1,8 +1,9 @@
 // The buttons' colour schemes as the rendered window shows them, in the light and
-// the dark look.
-#include "lib/Lumo.ColorUtils.h"
+// the dark look, and with the accent colour the user picked.
 #include "lib/Lumo.Components.h"
 #include "platform/Colors.h"
+#include "platform/Registry.h"
+#include "platform/SystemInfo.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {
@@ -21,6 +22,33 @@ QPoint FacePoint(const lumo::CButton *button)
 
 class LookTest : public ViewerTest {
 protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        ASSERT_TRUE(store.isValid());
+        plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, store.filePath("user.db"));
+        // Far from any earlier read, so the accent is read afresh.
+        now = QDateTime(QDate(2033, 6, 1), QTime(12, 0));
+        plat::SetNowSource([this] { return now; });
+    }
+
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        plat::SetNowSource({});
+        plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, QString());
+    }
+
+    // The user picks another accent colour; the buttons' next paint reads it once
+    // the accent last read is older than its 30 seconds.
+    void ChangeAccent(uint32_t stored)
+    {
+        plat::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Microsoft\\Windows\\DWM"), true));
+        registry.WriteInteger(QStringLiteral("AccentColor"), int32_t(stored));
+        now = now.addSecs(31);
+    }
+
     QImage Shot() { return form->grab().toImage(); }
 
     QColor FaceAtRest(const QImage &shot, const lumo::CButton *button) const
@@ -29,17 +57,13 @@ protected:
         return shot.pixelColor(at);
     }
 
-    // Whether any pixel of the button's caption area has exactly this colour.
-    static bool Shows(const QImage &shot, const QRect &area, const QColor &colour)
-    {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (shot.pixelColor(x, y) == colour)
-                    return true;
-        return false;
-    }
+    QTemporaryDir store;
+    QDateTime now;
 };
 
+// The accent and star buttons take their face from the accent colour (lightness
+// pulled into 110..155, then 15 lighter; the underline 40 darker than the face) and
+// follow a change of it; Exit and the "X" buttons keep their own colours.
 TEST_F(LookTest, ButtonsShowTheirSchemeColoursInBothLooks)
 {
     TForm1 &w = Open();
@@ -50,40 +74,54 @@ TEST_F(LookTest, ButtonsShowTheirSchemeColoursInBothLooks)
     // The focused button lights up; the list takes the focus so every button rests.
     w.itemhistory->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return FaceAtRest(Shot(), w.BtGen) == FaceAtRest(Shot(), w.BtClear); }, 3000));
-    const QColor accentFace = Rgb(lumo::ColorShift(lumo::GetAccentColor(lumo::acAccentAdjust), 15));
-    const QColor accentLine = Rgb(lumo::ColorShift(lumo::ColorShift(lumo::GetAccentColor(lumo::acAccentAdjust), 15), -40));
     const QColor red = Rgb(0x0000FF);
     const QColor darkRed = Rgb(0x0000C4);
     const QColor grey = Rgb(plat::clBtnFace);
-    for (const bool darkLook : {false, true}) {
-        SCOPED_TRACE(darkLook ? "dark" : "light");
-        w.ChangeAppTheme(darkLook);
-        const QImage shot = Shot();
-        const struct {
-            lumo::CButton *button;
-            QColor face, underline;
-        } cases[] = {
-            {w.BtGen, accentFace, accentLine},      {w.BtClear, accentFace, accentLine},
-            {w.BtSave, accentFace, accentLine},     {w.BtExit, red, darkRed},
-            {w.BtHistory, accentFace, accentLine},  {w.BtFavorites, accentFace, accentLine},
-            {w.FavBT, accentFace, accentLine},      {w.BtTheme, accentFace, accentLine},
-            {w.Next, accentFace, accentLine},       {w.BtSettings, accentFace, accentLine},
-            {w.BtAbout, accentFace, accentLine},    {w.CloseHist, grey, grey},
-            {w.ClosFav, grey, grey},                {w.CloseSet, grey, grey},
-            {w.CButton1, accentFace, accentLine},
-        };
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.button->objectName().toStdString());
-            EXPECT_EQ(FaceAtRest(shot, c.button), c.face);
-            // The square underline along the bottom edge; the "X" buttons have none.
-            const QPoint bottom = c.button->mapTo(&w, QPoint(c.button->width() / 2, c.button->height() - 1));
-            EXPECT_EQ(shot.pixelColor(bottom), c.underline);
+    const struct {
+        const char *name;
+        uint32_t stored;
+        plat::TColor face, line;
+    } accents[] = {
+        // $400000 (lightness 21) is lightened to $995959.
+        {"dark accent", 0xFF400000u, 0xA86868, 0x804040},
+        // $F0F0F0 (lightness 240) is darkened to $9B9B9B.
+        {"pale accent", 0xFFF0F0F0u, 0xAAAAAA, 0x828282},
+    };
+    for (const auto &accent : accents) {
+        SCOPED_TRACE(accent.name);
+        ChangeAccent(accent.stored);
+        const QColor accentFace = Rgb(accent.face), accentLine = Rgb(accent.line);
+        for (const bool darkLook : {false, true}) {
+            SCOPED_TRACE(darkLook ? "dark" : "light");
+            w.ChangeAppTheme(darkLook);
+            const QImage shot = Shot();
+            const struct {
+                lumo::CButton *button;
+                QColor face, underline;
+            } cases[] = {
+                {w.BtGen, accentFace, accentLine},      {w.BtClear, accentFace, accentLine},
+                {w.BtSave, accentFace, accentLine},     {w.BtExit, red, darkRed},
+                {w.BtHistory, accentFace, accentLine},  {w.BtFavorites, accentFace, accentLine},
+                {w.FavBT, accentFace, accentLine},      {w.BtTheme, accentFace, accentLine},
+                {w.Next, accentFace, accentLine},       {w.BtSettings, accentFace, accentLine},
+                {w.BtAbout, accentFace, accentLine},    {w.CloseHist, grey, grey},
+                {w.ClosFav, grey, grey},                {w.CloseSet, grey, grey},
+                {w.CButton1, accentFace, accentLine},
+            };
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.button->objectName().toStdString());
+                EXPECT_EQ(FaceAtRest(shot, c.button), c.face);
+                // The square underline along the bottom edge; the "X" buttons have none.
+                const QPoint bottom = c.button->mapTo(&w, QPoint(c.button->width() / 2, c.button->height() - 1));
+                EXPECT_EQ(shot.pixelColor(bottom), c.underline);
+            }
+            // The "X" keeps its black caption at rest in both looks.
+            EXPECT_TRUE(Shows(shot, QRect(w.CloseHist->mapTo(&w, QPoint(0, 0)), w.CloseHist->size()), Qt::black));
+            // Exit's caption is white.
+            EXPECT_TRUE(Shows(shot, QRect(w.BtExit->mapTo(&w, QPoint(0, 0)), w.BtExit->size()), Qt::white));
         }
-        // The "X" keeps its black caption at rest in both looks.
-        EXPECT_TRUE(Shows(shot, QRect(w.CloseHist->mapTo(&w, QPoint(0, 0)), w.CloseHist->size()), Qt::black));
-        // Exit's caption is white.
-        EXPECT_TRUE(Shows(shot, QRect(w.BtExit->mapTo(&w, QPoint(0, 0)), w.BtExit->size()), Qt::white));
     }
+    w.ChangeAppTheme(false);
 }
 
 TEST_F(LookTest, SchemesSetTheButtonsUnderlineAndAccentMode)

@@ -1,7 +1,5 @@
 // The six-picture grid through the real window: the fill with its attempts and
 // history, the layout, picking a picture, and the grid during a slideshow.
-#include <QLineEdit>
-
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
 
@@ -154,11 +152,7 @@ TEST_F(MultiViewTest, PickingACellShowsItsPictureAloneAndReloadThenOnlyRepaintsT
 TEST_F(MultiViewTest, DuringASlideshowACellClickOnlyStopsTheShow)
 {
     TForm1 &w = OpenGrid(std::vector<Served>(6, Served::Picture));
-    answerer.Then([](QWidget *modal) {
-        modal->findChild<QLineEdit *>(QStringLiteral("Edit"))->setText("30");
-        static_cast<QDialog *>(modal)->done(plat::mrOk);
-    });
-    Handle([&] { w.CButton1Click(); });
+    StartShow("30");
     ASSERT_TRUE(slideshow);
     EXPECT_EQ(History().size(), 6) << "the first step fills a grid";
     const int hits = service->TotalHits();

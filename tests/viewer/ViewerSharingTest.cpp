@@ -1,6 +1,7 @@
 // Save, favorite Save, Web and Copy through the real window, the notification
 // strip's timing, and the guard that refuses them while the grid is shown.
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include "viewer/ImageLoader.h"
@@ -198,6 +199,27 @@ TEST_F(SharingTest, ASecondNoticeReplacesTheTextButKeepsTheFirstNoticesPeriod)
     EXPECT_EQ(Notice(), "two|second");
     EXPECT_LE(w.TimeOutNotif->remainingTime(), firstRemaining - 300) << "the period was not restarted";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Notif->isHidden(); }, 5000));
+    EXPECT_FALSE(w.TimeOutNotif->isActive());
+}
+
+// The strip's tick that falls due while a page fetch holds the window runs as soon
+// as the fetch is over, not a whole period later: the strip hides about two seconds
+// after the notice.
+TEST_F(SharingTest, ANoticesTickDueDuringAFetchRunsAsSoonAsTheFetchEnds)
+{
+    TForm1 &w = Open();
+    w.show();
+    service->Route("slow01", testsvc::Reply(200, testsvc::PageFor(PictureUrl("img/shot.png"))).Delay(2400));
+    Handle([&] { w.TimeOutNotifTimer(); }); // the first tick after start stops the timer
+    QElapsedTimer sinceNotice;
+    sinceNotice.start();
+    w.TextOutputCanv("one", "first");
+    QString address;
+    ASSERT_TRUE(Handle([&] { w.GetImageDat("slow01", 1, address); }));
+    const qint64 fetchEnded = sinceNotice.elapsed();
+    ASSERT_GT(fetchEnded, 2000) << "the tick fell due during the fetch";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Notif->isHidden(); }, 5000));
+    EXPECT_LT(sinceNotice.elapsed() - fetchEnded, 700) << "the next period's tick would come at 4 s";
     EXPECT_FALSE(w.TimeOutNotif->isActive());
 }
 

@@ -3,7 +3,6 @@
 // by a dead service.
 #include <QCursor>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QSignalSpy>
 
 #include "platform/Cursor.h"
@@ -32,28 +31,6 @@ protected:
         ViewerTest::TearDown();
         plat::SetTickSource(nullptr);
         plat::SetLastInputSource(nullptr);
-    }
-
-    // Answers the pace question with text and OK, or cancels it.
-    void AnswerPace(const std::optional<QString> &text)
-    {
-        answerer.Then([text](QWidget *modal) {
-            auto *dialog = static_cast<QDialog *>(modal);
-            if (!text) {
-                dialog->done(plat::mrCancel);
-                return;
-            }
-            modal->findChild<QLineEdit *>(QStringLiteral("Edit"))->setText(*text);
-            for (auto *button : modal->findChildren<lumo::CButton *>())
-                if (button->ModalResult() == plat::mrOk)
-                    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
-        });
-    }
-
-    bool StartShow(const QString &seconds)
-    {
-        AnswerPace(seconds);
-        return Handle([&] { form->CButton1Click(); });
     }
 
     static bool PointerHidden()
@@ -104,63 +81,116 @@ TEST_F(SlideshowTest, ThePaceIsTheAnswerLessOneSecondAndLessFourWithTheGrid)
     }
 }
 
+// From a normal or a maximised window alike, the show covers the screen, and after
+// it the window is in the normal state at the size and place it had in that state.
 TEST_F(SlideshowTest, StartingCoversTheScreenHidesThePointerAndShowsAPictureAtOnce)
 {
-    TForm1 &w = Open();
-    w.show();
-    const QRect before = w.geometry();
-    w.BtHistoryClick();
-    w.BtSettingsClick();
-    ASSERT_TRUE(StartShow("5"));
-    EXPECT_TRUE(slideshow);
-    EXPECT_TRUE(w.Hist->isHidden() && w.Favs->isHidden() && w.Settings->isHidden());
-    EXPECT_TRUE(w.GenNewOnError->isChecked());
-    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(w.isFullScreen());
-    EXPECT_TRUE(PointerHidden());
-    EXPECT_EQ(History().size(), 1) << "the first picture is asked for at once";
-    EXPECT_TRUE(w.ShowTimer->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.hold->geometry() == w.rect(); }, 3000))
-        << "the picture area covers the buttons";
-    ASSERT_TRUE(WaitIdle());
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "from a maximised window" : "from a normal window");
+        TForm1 &w = Open();
+        w.show();
+        const QRect normal = w.geometry();
+        if (maximised) {
+            w.showMaximized();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && w.geometry() != normal; }, 3000));
+        }
+        w.BtHistoryClick();
+        w.BtSettingsClick();
+        ASSERT_TRUE(StartShow("5"));
+        EXPECT_TRUE(slideshow);
+        EXPECT_TRUE(w.Hist->isHidden() && w.Favs->isHidden() && w.Settings->isHidden());
+        EXPECT_TRUE(w.GenNewOnError->isChecked());
+        EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(w.isFullScreen());
+        EXPECT_TRUE(PointerHidden());
+        EXPECT_EQ(History().size(), 1) << "the first picture is asked for at once";
+        EXPECT_TRUE(w.ShowTimer->isActive());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.hold->geometry() == w.rect(); }, 3000))
+            << "the picture area covers the buttons";
+        ASSERT_TRUE(WaitIdle());
 
-    QTest::mouseClick(w.imgd, Qt::LeftButton);
-    EXPECT_FALSE(slideshow);
-    EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(w.isFullScreen());
-    EXPECT_FALSE(PointerHidden());
-    EXPECT_FALSE(w.ShowTimer->isActive());
-    EXPECT_TRUE(w.ShowPause->isHidden());
-    EXPECT_TRUE(w.Hist->isHidden() && w.Settings->isHidden()) << "the panels stay closed";
-    EXPECT_TRUE(w.GenNewOnError->isChecked()) << "stays checked after the show";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == before; }, 3000)) << "back to its place and size";
-    EXPECT_NE(w.hold->geometry(), w.rect());
+        QTest::mouseClick(w.imgd, Qt::LeftButton);
+        EXPECT_FALSE(slideshow);
+        EXPECT_FALSE(w.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_FALSE(w.isFullScreen());
+        EXPECT_FALSE(w.isMaximized()) << "the normal state";
+        EXPECT_FALSE(PointerHidden());
+        EXPECT_FALSE(w.ShowTimer->isActive());
+        EXPECT_TRUE(w.ShowPause->isHidden());
+        EXPECT_TRUE(w.Hist->isHidden() && w.Settings->isHidden()) << "the panels stay closed";
+        EXPECT_TRUE(w.GenNewOnError->isChecked()) << "stays checked after the show";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == normal; }, 3000))
+            << "back to its normal place and size";
+        EXPECT_NE(w.hold->geometry(), w.rect());
+        form.reset();
+    }
 }
 
+// In both views the banner lies on top of the pictures: a click where it shows
+// reaches it and resumes the show (on a grid cell the click would stop the show).
 TEST_F(SlideshowTest, TwentySixMovementsPauseTheShowAndTheBannerResumesIt)
+{
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "single picture");
+        TForm1 &w = Open();
+        w.show();
+        w.MultiView->setChecked(grid);
+        ASSERT_TRUE(StartShow("30"));
+        QWidget *pictures = grid ? static_cast<QWidget *>(w.MultV[2]) : w.imgd;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pictures->width() > 40 && pictures->height() > 40; }, 2000));
+        for (int move = 1; move < 26; ++move)
+            w.PauseShow(pictures, {}, move, move);
+        EXPECT_TRUE(w.ShowPause->isHidden());
+        EXPECT_TRUE(w.ShowTimer->isActive());
+        QTest::mouseMove(pictures, QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ShowPause->isHidden(); }, 2000)) << "the 26th movement pauses";
+        EXPECT_EQ(w.ShowPause->geometry(), QRect(0, 0, w.iholdaa->width(), w.ShowPause->height()))
+            << "the banner spans the top of the picture area";
+        EXPECT_GT(w.ShowPause->height(), 6);
+        EXPECT_FALSE(w.ShowTimer->isActive());
+        EXPECT_FALSE(PointerHidden());
+        EXPECT_TRUE(slideshow);
+
+        // The click goes to whatever the window shows at the banner's middle.
+        const QPoint middle = w.ShowPause->geometry().center();
+        QWidget *under = w.iholdaa->childAt(middle);
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(under, w.ShowPause) << under->objectName().toStdString();
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w.iholdaa, middle));
+        EXPECT_TRUE(w.ShowPause->isHidden());
+        EXPECT_EQ(movecount, 0);
+        EXPECT_TRUE(PointerHidden());
+        EXPECT_TRUE(w.ShowTimer->isActive());
+        EXPECT_TRUE(slideshow);
+        ASSERT_TRUE(WaitIdle());
+        Handle([&] { w.SwitchSlideshow(true); });
+        form.reset();
+    }
+}
+
+// The banner's text takes the look's text colour at once: black in the light look,
+// white in the dark one, on its own grey.
+TEST_F(SlideshowTest, ThePauseBannersTextFollowsTheLookAtOnce)
 {
     TForm1 &w = Open();
     w.show();
     ASSERT_TRUE(StartShow("30"));
-    for (int move = 1; move < 26; ++move)
+    for (int move = 0; move < 26; ++move)
         w.PauseShow(w.imgd, {}, move, move);
-    EXPECT_TRUE(w.ShowPause->isHidden());
-    EXPECT_TRUE(w.ShowTimer->isActive());
-    QTest::mouseMove(w.imgd, QPoint(40, 40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ShowPause->isHidden(); }, 2000)) << "the 26th movement pauses";
-    EXPECT_EQ(w.ShowPause->geometry(), QRect(0, 0, w.iholdaa->width(), w.ShowPause->height()))
-        << "the banner spans the top of the picture area";
-    EXPECT_GT(w.ShowPause->height(), 6);
-    EXPECT_FALSE(w.ShowTimer->isActive());
-    EXPECT_FALSE(PointerHidden());
-    EXPECT_TRUE(slideshow);
-
-    QTest::mouseClick(w.ShowPause, Qt::LeftButton);
-    EXPECT_TRUE(w.ShowPause->isHidden());
-    EXPECT_EQ(movecount, 0);
-    EXPECT_TRUE(PointerHidden());
-    EXPECT_TRUE(w.ShowTimer->isActive());
-    EXPECT_TRUE(slideshow);
+    ASSERT_FALSE(w.ShowPause->isHidden());
+    for (const bool darkLook : {false, true, false, true}) {
+        SCOPED_TRACE(darkLook ? "to dark" : "to light");
+        w.ChangeAppTheme(darkLook);
+        // The right half holds "[CLICK TO RESUME]" only (the coloured symbols lead the text).
+        const QRect right(w.ShowPause->width() / 2, 0, w.ShowPause->width() / 2, w.ShowPause->height());
+        const QColor text = darkLook ? Qt::white : Qt::black, other = darkLook ? Qt::black : Qt::white;
+        // The new look reaches the window's controls through the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(w.ShowPause->grab().toImage(), right, text); }, 2000));
+        const QImage banner = w.ShowPause->grab().toImage();
+        EXPECT_FALSE(Shows(banner, right, other));
+        EXPECT_EQ(banner.pixelColor(right.right() - 1, 1), QColor(0x80, 0x80, 0x80)) << "the banner's grey";
+    }
+    w.ChangeAppTheme(false);
     ASSERT_TRUE(WaitIdle());
 }
 
