@@ -18,6 +18,7 @@
 #include "app/about/About_u.h"
 #include "platform/Cursor.h"
 #include "platform/DesktopIdle.h"
+#include "platform/FontAnswers.h"
 #include "tests/viewer/ViewerFixture.h"
 #include "viewer/SignalCloser.h"
 
@@ -70,13 +71,15 @@ double Alike(const QImage &a, const QImage &b)
 
 class WaylandSmoke : public ViewerTest {
 protected:
+    plat::TFontAnswers fontAnswers; // kept while the window runs, as the program keeps its own
+
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"))
             << "run by wayland_smoke.sh, under a Wayland compositor";
         ViewerTest::SetUp();
         glim::SetIdentity();
-        glim::PrepareApplication();
+        glim::PrepareApplication(fontAnswers);
         service->RoutePicture("img/picture.png", testsvc::PngBytes(640, 400, kPictureRgb));
         ServeEveryPage("img/picture.png");
     }
