@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include "controls/icons/Lumo.StandardIcons.h"
 #include "platform/Colors.h"
@@ -38,6 +39,18 @@ QRect BoundsOf(const QImage &image, TColor color)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (At(image, x, y) == color)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Everything drawn over the background inside area, the glyph's smoothed edge included
+// (as a font's tight bounding box counts it).
+QRect InkBounds(const QImage &image, const QRegion &area, TColor background)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (area.contains(QPoint(x, y)) && At(image, x, y) != background)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
@@ -170,20 +183,22 @@ int GlyphInkHeight(const QString &glyph, int points)
 // At 40 x 40 the "?" and "i" are drawn at 22 points, the "!" at 16.
 TEST_F(IconAt40, GlyphSizes)
 {
+    // Only the glyph: inside the disc's fill, or inside the triangle's outline.
+    const QRegion insideDisc(QRect(6, 6, 28, 28), QRegion::Ellipse);
+    const QRegion insideTriangle(QRect(16, 14, 8, 22));
     struct Case {
         LumoIconType icon;
         const char *glyph;
-        TColor ink;
+        QRegion area;
+        TColor background;
         int points;
     };
-    for (const Case c : {Case{ciconQuestion, "?", plat::clWhite, 22}, Case{ciconInformation, "i", plat::clWhite, 22},
-                         Case{ciconWarning, "!", plat::clBlack, 16}}) {
+    for (const Case &c : {Case{ciconQuestion, "?", insideDisc, 0xFF3E13, 22},
+                          Case{ciconInformation, "i", insideDisc, 0xFF3E13, 22},
+                          Case{ciconWarning, "!", insideTriangle, 0x00F6FF, 16}}) {
         SCOPED_TRACE(c.glyph);
         icon.SetIcon(c.icon);
-        QImage image = Render(icon);
-        // Only the glyph: for the warning, the part inside the triangle's outline.
-        const QRect area = c.icon == ciconWarning ? QRect(16, 14, 8, 22) : QRect(0, 0, 40, 40);
-        const QRect ink = BoundsOf(image.copy(area), c.ink);
+        const QRect ink = InkBounds(Render(icon), c.area, c.background);
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_NEAR(ink.height(), GlyphInkHeight(QString::fromLatin1(c.glyph), c.points), 1);
     }
