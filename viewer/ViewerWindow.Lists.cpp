@@ -27,7 +27,9 @@ void TViewerWindow::CreateListMenus()
     MenuItem2 = PopupMenu2->addAction(QStringLiteral("Copy Link"));
     MenuItem3 = PopupMenu2->addSeparator();
     MenuItem4 = PopupMenu2->addAction(QStringLiteral("Save"));
-    for (auto [list, menu] : {std::pair{itemhistory, PopupMenu1}, std::pair{favlist, PopupMenu2}}) {
+    for (const auto &listAndMenu : {std::pair{itemhistory, PopupMenu1}, std::pair{favlist, PopupMenu2}}) {
+        QListWidget *list = listAndMenu.first;
+        QMenu *menu = listAndMenu.second;
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, menu,
                 [list, menu](const QPoint &at) { menu->popup(list->viewport()->mapToGlobal(at)); });
