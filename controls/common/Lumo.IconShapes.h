@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "lib/Lumo.Pentacle.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 
@@ -22,17 +23,6 @@ struct IconOutline {
     bool fixedWidth;      // discs and the triangle outlined 2 pixels wide, not inset
     double bangDivisor;   // the warning's "!" is min(W, H) / bangDivisor points
 };
-
-// The corners of a pentagon.
-using TPent = std::array<QPoint, 5>;
-
-TPent MakePent(int X, int Y, int L);
-// Lines through the pentagon's corners in star order: P0, P2, P4, P1, P3, P0.
-void DrawPentacle(plat::TCanvas &canvas, const TPent &P);
-// The same trace as a closed path.
-QPainterPath PentaclePath(const TPent &P);
-void MakeStar(plat::TCanvas &canvas, int cX, int cY, int size, plat::TColor Colour, int bordersize,
-              plat::TColor bordercolor);
 
 // Draws one icon into a W x H canvas over what is there; pw is the check mark's
 // and the cross's pen width.

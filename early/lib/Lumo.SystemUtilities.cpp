@@ -53,15 +53,6 @@ bool SetDefaultValue(plat::TRegistry &reg, const QString &key, const QString &va
     return true;
 }
 
-QPainterPath PentaclePath(const TPent &P)
-{
-    QPainterPath path(P[0]);
-    for (int corner : {2, 4, 1, 3})
-        path.lineTo(P[size_t(corner)]);
-    path.closeSubpath();
-    return path;
-}
-
 QString WithSlash(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 
 void EnsureFolder(const QString &path)
@@ -188,37 +179,14 @@ QString CSystem::SuperStr(const QString &nr) { return Convert(nr, superspr); }
 
 QString CSystem::SubStr(const QString &nr) { return Convert(nr, subspr); }
 
-TPent CSystem::MakePent(int X, int Y, int L)
-{
-    const int DX1 = int(plat::Trunc(L * 0.809));
-    const int DY1 = int(plat::Trunc(L * 0.588));
-    const int DX2 = L / 2;
-    const int DY2 = int(plat::Trunc(L * 3.078 / 2));
-    return {QPoint(X, Y), QPoint(X - DX1, Y + DY1), QPoint(X - DX2, Y + DY2), QPoint(X + DX2, Y + DY2),
-            QPoint(X + DX1, Y + DY1)};
-}
+TPent CSystem::MakePent(int X, int Y, int L) { return lumo::MakePent(X, Y, L); }
 
-void CSystem::DrawPentacle(plat::TCanvas &canvas, const TPent &P)
-{
-    canvas.MoveTo(P[0].x(), P[0].y());
-    for (int corner : {2, 4, 1, 3, 0})
-        canvas.LineTo(P[size_t(corner)].x(), P[size_t(corner)].y());
-}
+void CSystem::DrawPentacle(plat::TCanvas &canvas, const TPent &P) { lumo::DrawPentacle(canvas, P); }
 
 void CSystem::MakeStar(plat::TCanvas &canvas, int cX, int cY, int size, plat::TColor Colour, int bordersize,
                        plat::TColor bordercolor)
 {
-    const plat::TPen savedPen = canvas.Pen;
-    canvas.Pen.Style = plat::TPenStyle::psClear; // filled only, no outline
-    canvas.Brush = {bordersize != 0 ? bordercolor : Colour, plat::TBrushStyle::bsSolid};
-    canvas.DrawPath(PentaclePath(MakePent(cX, cY, size)), Qt::WindingFill);
-    if (bordersize != 0) {
-        // The border is the rim of the larger star left around a smaller one.
-        canvas.Brush.Color = Colour;
-        const TPent inner = MakePent(cX, cY + int(plat::Trunc(bordersize / 1.2)), size - bordersize);
-        canvas.DrawPath(PentaclePath(inner), Qt::WindingFill);
-    }
-    canvas.Pen = savedPen;
+    lumo::MakeStar(canvas, cX, cY, size, Colour, bordersize, bordercolor);
 }
 
 // No system-version branch here: the data root is always the XDG folder of the kind.

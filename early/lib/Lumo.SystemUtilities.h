@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "lib/Lumo.Pentacle.h"
 #include "lib/Lumo.SysUtils.h"
 #include "platform/Canvas.h"
 
@@ -20,8 +21,7 @@ using lumo::adtLocal;
 using lumo::adtLocalLow;
 using lumo::adtRoaming;
 
-// The corners of a pentagon.
-using TPent = std::array<QPoint, 5>;
+using lumo::TPent;
 
 // Superscript and subscript forms of 0-9, + - = ( ) /, a-z and A-Z, in that order.
 extern const std::array<QString, 68> superspr;
