@@ -18,8 +18,15 @@ std::array<QString, 7> multiids;
 
 namespace {
 
-// Five page fetches before the question; Retry starts five more, declining ends the action.
-constexpr glim::TEdition kEdition{.FetchAttempts = 5, .RetryStartsNewSeries = true, .DeclineEndsAction = true};
+// Five page fetches before the question; Retry starts five more, declining ends the
+// action. Its window has "Segoe UI", the history list "Mul" with 18-pixel entries,
+// the notification strip at 305.
+constexpr glim::TEdition kEdition{.FetchAttempts = 5,
+                                  .RetryStartsNewSeries = true,
+                                  .DeclineEndsAction = true,
+                                  .WindowFont = "Segoe UI",
+                                  .HistoryList = {.Font = "Mul", .ItemHeight = 18},
+                                  .NotifDesignLeft = 305};
 
 } // namespace
 

@@ -3,7 +3,7 @@
 // (viewer/ViewerWindow.h): its buttons, the Settings panel, the slideshow and the
 // six-picture grid. Its differences from the earlier edition are the block
 // "What this edition decides" below. The code is split by job: GlimUI.Build.cpp
-// makes and lays out the controls, GlimUI.cpp holds the start and the edition's
+// makes and lays out its own controls, GlimUI.cpp holds the start and the edition's
 // choices, GlimUI.Loader.cpp its part of the loads (the grid).
 #include <QCheckBox>
 #include <QFrame>
@@ -66,7 +66,7 @@ public:
     void BtSettingsClick();
     void CloseSetClick();
     void BtAboutClick();
-    void Timer1Timer();
+    void Timer1Timer() override;
 
     // The slideshow.
     void CButton1Click();
@@ -82,10 +82,6 @@ public:
 
     // The grid refuses the actions on the picture on show.
     void CheckMultiView() override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     // What this edition decides: five page fetches, then Retry starts five more
@@ -103,20 +99,14 @@ private:
     void ShowSinglePicture() override;
 
     void CreateControls();
-    void CreateButtons();
-    void CreatePicturePanel();
-    QFrame *CreateSidePanel(QLabel *&title, const QString &titleText, QLabel *&subtitle, const QString &subtitleText,
-                            lumo::CButton *&closeButton);
-    void CreateInfoPanel();
-    void CreateNotificationStrip();
+    void SetUpButtons();
+    void CreateSettingsPanel();
+    void CreateSlideshowControls();
     void CreateMultiView();
-    void CreateTimersAndMenus();
     void ApplyButtonDesign();
-    void LayOutWindow();
-    void LayOutPictureArea();
+    void LayOutWindow() override;
+    void LayOutPictureArea() override;
     void PlacePauseBanner();
-    void PlaceNotificationStrip() override;
-    void KeepMinimumOuterSize();
     void FillMultiView();
     glim::TLoadResult DownloadCellPicture(const QString &address);
     void SetPointerHidden(bool hidden);

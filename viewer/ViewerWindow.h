@@ -3,9 +3,10 @@
 //
 // Written once here, for both editions:
 // - the unit's globals (FHTTP, currentid, tempstore, dark, localfolder);
-// - the controls both windows have: the side lists, the picture area, the
-//   information panel, the notification strip, the timers and the two lists'
-//   pop-up menus;
+// - the controls both windows have, made and laid out (ViewerWindow.Build.cpp):
+//   the picture area with its side lists, the information panel, the
+//   notification strip, the timers and the two lists' pop-up menus, the window's
+//   title, design size and least outer size;
 // - history and favorites: the star, Back and Next, opening a list entry, the
 //   list keys and menus (ViewerWindow.Lists.cpp);
 // - saving, opening and copying the picture on show and the notification strip
@@ -17,9 +18,10 @@
 //   list files and the temporary pictures (ViewerWindow.cpp).
 //
 // Each edition adds (its own TForm1): its buttons, made from its own button
-// library, their layout and look, the About window, and the answers to the
-// questions under "What an edition decides" below: its TEdition description and
-// the overrides that touch controls only that edition has.
+// library (the side panels' "X" buttons too), their layout and look
+// (viewer/WindowButtons.h has the steps), the About window, and the answers to
+// the questions under "What an edition decides" below: its TEdition description
+// and the overrides that touch controls only that edition has.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -56,7 +58,13 @@ extern QString tempstore;
 extern bool dark;
 extern QString localfolder;
 
-// How an edition's page fetch meets failure.
+// A list box's font (at height -16) and entry height.
+struct TListLook {
+    const char *Font;
+    int ItemHeight;
+};
+
+// How an edition's window looks and how its page fetch meets failure.
 struct TEdition {
     // Page fetches in a row before the user is asked whether to retry.
     int FetchAttempts;
@@ -66,6 +74,12 @@ struct TEdition {
     // Declining the retry ends the action quietly; otherwise the action goes on
     // with an empty picture address.
     bool DeclineEndsAction;
+    // The window's font (at height -11), the history list's look (the favorites
+    // list has "Tahoma" with 19-pixel entries in both), and the notification
+    // strip's left edge at the design size (it keeps its distance from the right).
+    const char *WindowFont;
+    TListLook HistoryList;
+    int NotifDesignLeft;
 };
 
 // The buttons the shared handlers use, whichever library made them: those they
@@ -111,6 +125,9 @@ template <class TForm> TActionButtons ActionButtonsOf(TForm &form)
             .ShowStar = [&form](bool favorite) { ShowStarOnButton(*form.FavBT, favorite); },
             .ShowLook = [&form](bool darkLook) { ShowLookOnButton(*form.BtTheme, darkLook); }};
 }
+
+// Places a side panel's "X" at its top right, where it stays as the panel resizes.
+void DockCloseButton(QWidget *panel, QWidget *closeButton);
 
 class TViewerWindow : public QWidget {
 public:
@@ -188,6 +205,8 @@ public:
     void BtCopyClick();
     void TextOutputCanv(const QString &title, const QString &messag);
     void TimeOutNotifTimer();
+    // Runs a hundred times a second; keeps the information panel in its place.
+    virtual void Timer1Timer() = 0;
 
     // Refuses an action on the picture on show while the six-picture grid is
     // shown (a silent abort after telling the user); nothing without a grid.
@@ -201,6 +220,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     // What an edition decides. Its TEdition (given to the constructor) and these
     // overrides are every way the editions' windows differ in behaviour; the
@@ -223,8 +244,26 @@ protected:
     virtual void RedrawGrid() {}
     virtual void ClearGrid() {}
     virtual void ShowSinglePicture() {}
-    // Places the notification strip for its new texts (where the layout put it by default).
-    virtual void PlaceNotificationStrip() {}
+
+    // Building and laying out what both windows have (ViewerWindow.Build.cpp).
+    // The title, the design client size, the font and the colour buttons blend into.
+    void SetUpWindow();
+    // The picture area (hold) with the picture, the information panel, the
+    // notification strip and the History and Favorites panels with their lists;
+    // each edition docks its own "X" buttons (DockCloseButton).
+    void CreatePictureArea();
+    // A side panel with its title and subtitle, left of the panels made before it.
+    QFrame *CreateSidePanel(QLabel *&title, const QString &titleText, QLabel *&subtitle, const QString &subtitleText);
+    // Timer1, TimeOutNotif, the lists' pop-up menus and the lists' handlers.
+    void CreateTimersAndMenus();
+    // Places the buttons and the picture area for the window's size.
+    virtual void LayOutWindow() = 0;
+    // Places what lies in the picture area's inner panel for its size.
+    virtual void LayOutPictureArea();
+    // Places the notification strip for its texts: wider when they need it, at its
+    // distance from the inner panel's right edge.
+    void PlaceNotificationStrip();
+    void KeepMinimumOuterSize();
 
     // The save dialog and the desktop's address handler (before the tests replace them).
     void InstallDesktopHooks();
@@ -254,6 +293,9 @@ protected:
     TViewerSettings settings_;
 
 private:
+    void CreateInfoPanel();
+    void CreateNotificationStrip();
+    int InnerDesignWidth() const;
     bool FetchPage(const std::shared_ptr<plat::THttpClient> &http, const QString &address, QString &page);
     void StartLoader();
 

@@ -15,8 +15,14 @@ TAboutF *AboutF = nullptr;
 namespace {
 
 // Two page fetches before the question; Retry fetches once more, OK lets the
-// action go on with an empty address.
-constexpr glim::TEdition kEdition{.FetchAttempts = 2, .RetryStartsNewSeries = false, .DeclineEndsAction = false};
+// action go on with an empty address. Its window has "Tahoma", the history list
+// as the favorites list, the notification strip at 525.
+constexpr glim::TEdition kEdition{.FetchAttempts = 2,
+                                  .RetryStartsNewSeries = false,
+                                  .DeclineEndsAction = false,
+                                  .WindowFont = "Tahoma",
+                                  .HistoryList = {.Font = "Tahoma", .ItemHeight = 19},
+                                  .NotifDesignLeft = 525};
 
 } // namespace
 

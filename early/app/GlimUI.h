@@ -3,7 +3,7 @@
 // (viewer/ViewerWindow.h) without the Settings panel, the slideshow and the
 // six-picture grid, with buttons made from the earlier controls. Its differences
 // from the current edition are the block "What this edition decides" below. The
-// code is split by job: GlimUI.Build.cpp makes and lays out the controls,
+// code is split by job: GlimUI.Build.cpp makes and lays out its own controls,
 // GlimUI.Look.cpp gives the buttons their design, GlimUI.cpp holds the start and
 // the edition's choices, GlimUI.Service.cpp its question after failed fetches.
 #include <QFrame>
@@ -52,11 +52,7 @@ public:
     CButton *CloseHist, *ClosFav;
 
     void BtAboutClick();
-    void Timer1Timer();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
+    void Timer1Timer() override;
 
 private:
     // What this edition decides: two page fetches, then the question with OK and
@@ -68,19 +64,9 @@ private:
     QString DataFolder() const override;
 
     void CreateControls();
-    void CreateButtons();
-    void CreatePicturePanel();
-    QFrame *CreateSidePanel(QLabel *&title, const QString &titleText, QLabel *&subtitle, const QString &subtitleText,
-                            CButton *&closeButton);
-    void CreateInfoPanel();
-    void CreateNotificationStrip();
-    void CreateOverlayButtons();
-    void CreateTimersAndMenus();
+    void SetUpButtons();
     void ApplyButtonDesign();
-    void LayOutWindow();
-    void LayOutPictureArea();
-    int InnerDesignWidth() const;
-    void KeepMinimumOuterSize();
+    void LayOutWindow() override;
 };
 
 } // namespace early

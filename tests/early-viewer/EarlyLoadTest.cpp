@@ -119,6 +119,8 @@ TEST_F(EarlyViewerTest, NotificationStripKeepsItsPlaceFromTheRight)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_EQ(w.size(), QSize(862, 438));
+    w.TextOutputCanv("Saved!", "The file was saved to your downloads folder!");
+    w.TimeOutNotif->stop(); // the strip stays while the window is resized
     EXPECT_EQ(w.Notif->pos(), QPoint(525, 46));
     w.resize(962, 438);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Notif->x() == 625; }, 5000)) << w.Notif->x();

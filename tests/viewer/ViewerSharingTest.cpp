@@ -88,15 +88,37 @@ TEST_F(SharingTest, SaveFailuresShowTheFailureNoticeAndLeaveNoFile)
         currentid = "abc123";
         Handle([&] { w.BtSaveClick(); });
         EXPECT_EQ(Notice(), kNotSaved);
-        // The whole message fits, and the strip keeps its place at the right.
+        // The whole message fits; the strip widens to the left, its right edge
+        // where a notice of short texts has it.
         EXPECT_GE(w.ai_2->width(), w.ai_2->sizeHint().width());
         EXPECT_GE(w.Notif->width(), 257);
-        EXPECT_EQ(w.Notif->geometry().right(), w.iholdaa->width() - 257);
+        const int rightEdge = w.Notif->geometry().right();
+        w.TextOutputCanv("Hey!", "Short");
+        EXPECT_EQ(w.Notif->width(), 257);
+        EXPECT_EQ(w.Notif->geometry().right(), rightEdge);
         EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         form.reset();
         QDir().mkpath(Downloads());
         SetUp();
     }
+}
+
+// The strip stands at 305, 46 of the picture area's inner panel at the design size
+// and keeps its distance from that panel's right edge.
+TEST_F(SharingTest, NotificationStripKeepsItsPlaceFromTheRight)
+{
+    TForm1 &w = Open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.size(), QSize(862, 438));
+    w.TextOutputCanv("Saved!", "The file was saved to your downloads folder!");
+    w.TimeOutNotif->stop(); // the strip stays while the window is resized
+    EXPECT_EQ(w.Notif->geometry(), QRect(305, 46, 257, 54));
+    w.resize(962, 438);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Notif->x() == 405; }, 5000)) << w.Notif->x();
+    w.Hist->show(); // a side panel narrows the inner panel by its 220 pixels
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Notif->x() == 185; }, 5000)) << w.Notif->x();
+    EXPECT_EQ(w.Notif->y(), 46);
 }
 
 TEST_F(SharingTest, SaveOfAFavoriteAppendsThePicturesExtensionToTheChosenName)

@@ -1,0 +1,140 @@
+#pragma once
+// The main window's buttons as both editions make, place and colour them. Each
+// edition's buttons come from its own button library; both libraries have the
+// same properties, so the steps are written once here, over the button type.
+//
+// Shared: a button row entry (field, name, design place, corner it keeps its
+// distance to, caption, hint, enabled at start) and how it is made and laid out;
+// a side panel's "X";
+// a colour scheme (face, line, caption, preset colour, underline) and how it is
+// applied; the star buttons' scheme built from the face scheme.
+// Each edition adds: its rows, its fonts and icons, its schemes' colours and the
+// settings its library needs beyond these.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "platform/Colors.h"
+#include "viewer/ViewerWindow.h"
+
+namespace glim {
+
+// The client size every design place is given at.
+inline constexpr QSize kDesignClientSize(862, 438);
+
+enum class TAnchor { BottomLeft, BottomRight };
+
+template <class TForm, class TButton> struct TButtonPlace {
+    TButton *TForm::*Field;
+    const char *Name;
+    QRect Design; // left, top, width, height at the design client size
+    TAnchor Anchor;
+    const char16_t *Text;
+    const char *Hint;
+    bool Enabled;
+};
+
+// Makes the buttons of rows on form, in the rows' order (the stacking order);
+// make(parent, caption) is the edition's way to make a button.
+template <class TForm, class TButton, size_t N, class TMake>
+void MakeButtons(TForm &form, const TButtonPlace<TForm, TButton> (&rows)[N], TMake make)
+{
+    for (const TButtonPlace<TForm, TButton> &place : rows) {
+        TButton *button = make(&form, QString::fromUtf16(place.Text));
+        button->setObjectName(QString::fromLatin1(place.Name));
+        button->setToolTip(QString::fromUtf8(place.Hint));
+        button->SetEnabled(place.Enabled);
+        form.*place.Field = button;
+    }
+}
+
+// Keeps each button at its distance from the lower corner it is anchored to.
+template <class TForm, class TButton, size_t N>
+void PlaceButtons(TForm &form, const TButtonPlace<TForm, TButton> (&rows)[N])
+{
+    const int bottomShift = form.height() - kDesignClientSize.height();
+    const int rightShift = form.width() - kDesignClientSize.width();
+    for (const TButtonPlace<TForm, TButton> &place : rows) {
+        const int left = place.Design.left() + (place.Anchor == TAnchor::BottomRight ? rightShift : 0);
+        (form.*place.Field)->setGeometry(left, place.Design.top() + bottomShift, place.Design.width(),
+                                        place.Design.height());
+    }
+}
+
+// A side panel's "X": made by make(panel, "X"), named, calling form's click,
+// docked at the panel's top right.
+template <class TForm, class TClick, class TMake>
+auto MakeCloseButton(TForm &form, QWidget *panel, const char *name, TClick click, TMake make)
+{
+    auto *button = make(panel, QStringLiteral("X"));
+    button->setObjectName(QString::fromLatin1(name));
+    button->OnClick = [&form, click](auto *) { (form.*click)(); };
+    DockCloseButton(panel, button);
+    return button;
+}
+
+struct TStateColors {
+    plat::TColor Enter, Leave, Down;
+};
+
+struct TColorScheme {
+    TStateColors Face;
+    plat::TColor Line;
+    TStateColors Text;
+    plat::TColor PresetColor;
+    bool UnderLine, UnderLineRound;
+};
+
+// The star and the look button: the face of base with yellow captions.
+constexpr TColorScheme StarScheme(const TColorScheme &base)
+{
+    return {.Face = base.Face,
+            .Line = base.Line,
+            .Text = {.Enter = 0x00FFFF, .Leave = 0x00FFFF, .Down = 0x4080FF},
+            .PresetColor = 0xFF0000,
+            .UnderLine = true,
+            .UnderLineRound = false};
+}
+
+template <class TButton> void ApplyColorScheme(TButton &button, const TColorScheme &scheme)
+{
+    auto &face = *button.Colors();
+    face.SetEnter(scheme.Face.Enter);
+    face.SetLeave(scheme.Face.Leave);
+    face.SetDown(scheme.Face.Down);
+    face.SetBLine(scheme.Line);
+    auto &text = *button.TextColors();
+    text.SetEnter(scheme.Text.Enter);
+    text.SetLeave(scheme.Text.Leave);
+    text.SetDown(scheme.Text.Down);
+    button.Preset()->SetColor(scheme.PresetColor);
+    button.UnderLine()->SetEnable(scheme.UnderLine);
+    button.UnderLine()->SetUnderLineRound(scheme.UnderLineRound);
+}
+
+// One button's design: its scheme, its icon (none: the library's "none") and
+// whether its preset applies once.
+template <class TForm, class TButton, class TIcon> struct TButtonDesign {
+    TButton *TForm::*Button;
+    const TColorScheme *Scheme;
+    TIcon Icon;
+    bool ApplyOnce;
+};
+
+// Applies each design after shared(button, scheme), the settings every button of
+// the edition's window has (before the colours, which they may derive from); an
+// icon other than none is set last.
+template <class TForm, class TButton, class TIcon, size_t N, class TShared>
+void ApplyDesigns(TForm &form, const TButtonDesign<TForm, TButton, TIcon> (&designs)[N], TIcon none, TShared shared)
+{
+    for (const TButtonDesign<TForm, TButton, TIcon> &design : designs) {
+        TButton &button = *(form.*design.Button);
+        shared(button, *design.Scheme);
+        ApplyColorScheme(button, *design.Scheme);
+        button.Preset()->SetApplyOnce(design.ApplyOnce);
+        if (design.Icon != none)
+            button.SetButtonIcon(design.Icon);
+    }
+}
+
+} // namespace glim
