@@ -15,25 +15,26 @@
 namespace {
 
 using Place = glim::TButtonPlace<TForm1, lumo::CButton>;
+using Shared = glim::TSharedButtons<TForm1, lumo::CButton>;
 using glim::TAnchor;
 
 // The two button rows; the order is the creation (and stacking) order.
 const Place kButtons[] = {
-    {&TForm1::BtGen, "BtGen", {20, 390, 205, 40}, TAnchor::BottomLeft, u"Generate new image", "", true},
+    Shared::Gen,
     {&TForm1::BtClear, "BtClear", {231, 390, 141, 40}, TAnchor::BottomLeft, u"Clear Image", "", true},
     {&TForm1::BtSave, "BtSave", {364, 390, 121, 40}, TAnchor::BottomLeft, u"Save", "", true},
     {&TForm1::BtReload, "BtReload", {491, 390, 90, 40}, TAnchor::BottomLeft, u"Reload", "Reload Image", false},
-    {&TForm1::BtExit, "BtExit", {741, 390, 101, 40}, TAnchor::BottomRight, u"Exit", "", true},
-    {&TForm1::BtHistory, "BtHistory", {19, 341, 106, 40}, TAnchor::BottomLeft, u"History", "", true},
-    {&TForm1::BtFavorites, "BtFavorites", {131, 341, 117, 40}, TAnchor::BottomLeft, u"Favorites", "", true},
-    {&TForm1::FavBT, "FavBT", {243, 341, 48, 40}, TAnchor::BottomLeft, u"\U0001F31F", "Add to favorites", true},
-    {&TForm1::BtTheme, "BtTheme", {300, 341, 48, 40}, TAnchor::BottomLeft, u"\u263D\uFE0E", "Toggle dark theme", true},
-    {&TForm1::Back, "Back", {357, 341, 42, 40}, TAnchor::BottomLeft, u"", "Previous", false},
-    {&TForm1::Next, "Next", {395, 341, 42, 40}, TAnchor::BottomLeft, u"", "Next", true},
-    {&TForm1::BtWeb, "BtWeb", {443, 341, 42, 40}, TAnchor::BottomLeft, u"\U0001F310", "Open image in browser", false},
+    Shared::Exit,
+    Shared::History,
+    Shared::Favorites,
+    Shared::Star,
+    Shared::Theme,
+    Shared::Back,
+    Shared::Next,
+    Shared::Web,
     {&TForm1::BtCopy, "BtCopy", {491, 341, 42, 40}, TAnchor::BottomLeft, u"\uE8C8", "Copy Url", false},
     {&TForm1::BtSettings, "BtSettings", {539, 341, 42, 40}, TAnchor::BottomLeft, u"\uE713", "Settings", true},
-    {&TForm1::BtAbout, "BtAbout", {741, 344, 101, 40}, TAnchor::BottomRight, u"About", "", true},
+    Shared::About,
 };
 
 void SetLabelFont(QLabel *label, const QString &name, int height, bool bold = false)
@@ -57,19 +58,7 @@ protected:
     }
 };
 
-const plat::TFont &CaptionFont()
-{
-    static const plat::TFont font = plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16);
-    return font;
-}
-
-lumo::CButton *MakeButton(QWidget *parent, const QString &text)
-{
-    auto *button = new lumo::CButton(parent);
-    button->SetText(text);
-    button->SetFont(CaptionFont());
-    return button;
-}
+const auto MakeButton = glim::MakeCaptionButton<lumo::CButton>;
 
 // Tab goes through the window as it reads: the side panels of the picture area
 // from left to right (each its "X" first, then what lies below), then the upper

@@ -3,89 +3,47 @@
 
 #include "app/GlimUI.h"
 #include "viewer/Symbols.h"
+#include "viewer/WindowButtons.h"
 
 namespace {
 
 using lumo::CButton;
-
-struct StateColors {
-    plat::TColor Enter, Leave, Down;
-};
-
-struct ColorScheme {
-    StateColors Face;
-    plat::TColor Line;
-    StateColors Text;
-    plat::TColor PresetColor;
-    lumo::CAccentColor Accent;
-    bool UnderLine, UnderLineRound;
-};
+using glim::TColorScheme;
 
 // The accent scheme's face colours are design values only: with acAccentAdjust the
 // button derives them from the desktop's accent colour whenever it paints.
-constexpr ColorScheme kAccent{.Face = {.Enter = 0xC3A488, .Leave = 0x9B7C60, .Down = 0x735438},
-                              .Line = 0x735438,
-                              .Text = {.Enter = 0xFFFFFF, .Leave = 0xFFFFFF, .Down = 0xFFFFFF},
+constexpr TColorScheme kAccent{.Face = {.Enter = 0xC3A488, .Leave = 0x9B7C60, .Down = 0x735438},
+                               .Line = 0x735438,
+                               .Text = {.Enter = 0xFFFFFF, .Leave = 0xFFFFFF, .Down = 0xFFFFFF},
+                               .PresetColor = 0xFF0000,
+                               .UnderLine = true,
+                               .UnderLineRound = false};
+constexpr TColorScheme kStar = glim::StarScheme(kAccent);
+constexpr TColorScheme kExit{.Face = {.Enter = 0x3737FF, .Leave = 0x0000FF, .Down = 0x0000C4},
+                             .Line = 0x0000C4,
+                             .Text = {.Enter = 0xFFFFFF, .Leave = 0xFFFFFF, .Down = 0xFAFAFA},
+                             .PresetColor = 0x0000FF,
+                             .UnderLine = true,
+                             .UnderLineRound = false};
+constexpr TColorScheme kClose{.Face = {.Enter = 0x0000FF, .Leave = plat::clBtnFace, .Down = 0x0000C4},
+                              .Line = 0x957D66,
+                              .Text = {.Enter = 0xFFFFFF, .Leave = 0x000000, .Down = 0xFFFFFF},
                               .PresetColor = 0xFF0000,
-                              .Accent = lumo::acAccentAdjust,
-                              .UnderLine = true,
-                              .UnderLineRound = false};
-constexpr ColorScheme kStar{.Face = kAccent.Face,
-                            .Line = kAccent.Line,
-                            .Text = {.Enter = 0x00FFFF, .Leave = 0x00FFFF, .Down = 0x4080FF},
-                            .PresetColor = 0xFF0000,
-                            .Accent = lumo::acAccentAdjust,
-                            .UnderLine = true,
-                            .UnderLineRound = false};
-constexpr ColorScheme kExit{.Face = {.Enter = 0x3737FF, .Leave = 0x0000FF, .Down = 0x0000C4},
-                            .Line = 0x0000C4,
-                            .Text = {.Enter = 0xFFFFFF, .Leave = 0xFFFFFF, .Down = 0xFAFAFA},
-                            .PresetColor = 0x0000FF,
-                            .Accent = lumo::acNone,
-                            .UnderLine = true,
-                            .UnderLineRound = false};
-constexpr ColorScheme kClose{.Face = {.Enter = 0x0000FF, .Leave = plat::clBtnFace, .Down = 0x0000C4},
-                             .Line = 0x957D66,
-                             .Text = {.Enter = 0xFFFFFF, .Leave = 0x000000, .Down = 0xFFFFFF},
-                             .PresetColor = 0xFF0000,
-                             .Accent = lumo::acNone,
-                             .UnderLine = false,
-                             .UnderLineRound = true};
+                              .UnderLine = false,
+                              .UnderLineRound = true};
 
-// What every button of the window shares, where it differs from a new button's.
-void ApplySharedDesign(CButton &button)
+// What every button of the window shares, where it differs from a new button's;
+// the accent and star schemes follow the desktop's accent colour.
+void ApplySharedDesign(CButton &button, const TColorScheme &scheme)
 {
+    button.SetUseAccentColor(&scheme == &kAccent || &scheme == &kStar ? lumo::acAccentAdjust : lumo::acNone);
     button.SetRoundTransparent(false);
     button.Pen()->SetColor(plat::clBtnFace);
     button.Pen()->SetFormSyncedColor(true);
     button.Animations()->SetPAShrinkAmount(3);
 }
 
-void ApplyScheme(CButton &button, const ColorScheme &scheme)
-{
-    button.SetUseAccentColor(scheme.Accent);
-    lumo::CButtonColors &face = *button.Colors();
-    face.SetEnter(scheme.Face.Enter);
-    face.SetLeave(scheme.Face.Leave);
-    face.SetDown(scheme.Face.Down);
-    face.SetBLine(scheme.Line);
-    lumo::CButtonColors &text = *button.TextColors();
-    text.SetEnter(scheme.Text.Enter);
-    text.SetLeave(scheme.Text.Leave);
-    text.SetDown(scheme.Text.Down);
-    button.Preset()->SetColor(scheme.PresetColor);
-    button.UnderLine()->SetEnable(scheme.UnderLine);
-    button.UnderLine()->SetUnderLineRound(scheme.UnderLineRound);
-}
-
-struct ButtonDesign {
-    CButton *TForm1::*Button;
-    const ColorScheme *Scheme;
-    lumo::CButtonIcon Icon;
-    bool ApplyOnce;
-};
-
-const ButtonDesign kDesigns[] = {
+const glim::TButtonDesign<TForm1, CButton, lumo::CButtonIcon> kDesigns[] = {
     {.Button = &TForm1::BtGen, .Scheme = &kAccent, .Icon = lumo::cicRetry, .ApplyOnce = false},
     {.Button = &TForm1::BtClear, .Scheme = &kAccent, .Icon = lumo::cicNoAllow, .ApplyOnce = true},
     {.Button = &TForm1::BtSave, .Scheme = &kAccent, .Icon = lumo::cicNone, .ApplyOnce = true},
@@ -111,14 +69,7 @@ const ButtonDesign kDesigns[] = {
 
 void TForm1::ApplyButtonDesign()
 {
-    for (const ButtonDesign &design : kDesigns) {
-        CButton &button = *(this->*design.Button);
-        ApplySharedDesign(button);
-        ApplyScheme(button, *design.Scheme);
-        button.Preset()->SetApplyOnce(design.ApplyOnce);
-        if (design.Icon != lumo::cicNone)
-            button.SetButtonIcon(design.Icon);
-    }
+    glim::ApplyDesigns(*this, kDesigns, lumo::cicNone, ApplySharedDesign);
     // The Save button's picture is a PNG with transparency, like a stored design picture.
     BtSave->SetBPicture(savePicture_.get());
     // Copy and Settings draw their caption glyph from the icon font.

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "viewer/ViewerWindow.h"
 
 namespace glim {
@@ -33,6 +34,39 @@ template <class TForm, class TButton> struct TButtonPlace {
     const char *Hint;
     bool Enabled;
 };
+
+// The buttons both windows have at the same place, with the same caption and
+// hint; each edition's rows take these and add its own.
+template <class TForm, class TButton> struct TSharedButtons {
+    using Place = TButtonPlace<TForm, TButton>;
+    static constexpr Place Gen{&TForm::BtGen, "BtGen", {20, 390, 205, 40}, TAnchor::BottomLeft,
+                               u"Generate new image", "", true};
+    static constexpr Place Exit{&TForm::BtExit, "BtExit", {741, 390, 101, 40}, TAnchor::BottomRight, u"Exit", "", true};
+    static constexpr Place History{&TForm::BtHistory, "BtHistory", {19, 341, 106, 40}, TAnchor::BottomLeft,
+                                   u"History", "", true};
+    static constexpr Place Favorites{&TForm::BtFavorites, "BtFavorites", {131, 341, 117, 40}, TAnchor::BottomLeft,
+                                     u"Favorites", "", true};
+    static constexpr Place Star{&TForm::FavBT, "FavBT", {243, 341, 48, 40}, TAnchor::BottomLeft, u"\U0001F31F",
+                                "Add to favorites", true};
+    static constexpr Place Theme{&TForm::BtTheme, "BtTheme", {300, 341, 48, 40}, TAnchor::BottomLeft,
+                                 u"\u263D\uFE0E", "Toggle dark theme", true};
+    static constexpr Place Back{&TForm::Back, "Back", {357, 341, 42, 40}, TAnchor::BottomLeft, u"", "Previous", false};
+    static constexpr Place Next{&TForm::Next, "Next", {395, 341, 42, 40}, TAnchor::BottomLeft, u"", "Next", true};
+    static constexpr Place Web{&TForm::BtWeb, "BtWeb", {443, 341, 42, 40}, TAnchor::BottomLeft, u"\U0001F310",
+                               "Open image in browser", false};
+    static constexpr Place About{&TForm::BtAbout, "BtAbout", {741, 344, 101, 40}, TAnchor::BottomRight, u"About", "",
+                                 true};
+};
+
+// A button of the window: its caption in "Segoe UI Semibold" at height -16.
+template <class TButton> TButton *MakeCaptionButton(QWidget *parent, const QString &text)
+{
+    static const plat::TFont font = plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16);
+    auto *button = new TButton(parent);
+    button->SetText(text);
+    button->SetFont(font);
+    return button;
+}
 
 // Makes the buttons of rows on form, in the rows' order (the stacking order);
 // make(parent, caption) is the edition's way to make a button.

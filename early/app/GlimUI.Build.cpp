@@ -11,43 +11,32 @@ namespace early {
 namespace {
 
 using Place = glim::TButtonPlace<TForm1, CButton>;
+using Shared = glim::TSharedButtons<TForm1, CButton>;
 using glim::TAnchor;
 
 // The two button rows, in creation (and stacking) order.
 const Place kButtons[] = {
-    {&TForm1::BtGen, "BtGen", {20, 390, 205, 40}, TAnchor::BottomLeft, u"Generate new image", "", true},
+    Shared::Gen,
     {&TForm1::BtClear, "BtClear", {231, 390, 122, 40}, TAnchor::BottomLeft, u"Clear Image", "", true},
     {&TForm1::BtSave, "BtSave", {347, 390, 90, 40}, TAnchor::BottomLeft, u"Save", "", true},
-    {&TForm1::BtExit, "BtExit", {741, 390, 101, 40}, TAnchor::BottomRight, u"Exit", "", true},
-    {&TForm1::BtHistory, "BtHistory", {19, 341, 106, 40}, TAnchor::BottomLeft, u"History", "", true},
-    {&TForm1::BtFavorites, "BtFavorites", {131, 341, 117, 40}, TAnchor::BottomLeft, u"Favorites", "", true},
-    {&TForm1::FavBT, "FavBT", {243, 341, 48, 40}, TAnchor::BottomLeft, u"\U0001F31F", "Add to favorites", true},
-    {&TForm1::BtTheme, "BtTheme", {300, 341, 48, 40}, TAnchor::BottomLeft, u"\u263D\uFE0E", "Toggle dark theme", true},
-    {&TForm1::Back, "Back", {357, 341, 42, 40}, TAnchor::BottomLeft, u"", "Previous", false},
-    {&TForm1::Next, "Next", {395, 341, 42, 40}, TAnchor::BottomLeft, u"", "Next", true},
+    Shared::Exit,
+    Shared::History,
+    Shared::Favorites,
+    Shared::Star,
+    Shared::Theme,
+    Shared::Back,
+    Shared::Next,
 };
 
 // Web, Copy, Reload and About are made after the picture area, so they lie above it.
 const Place kOverlayButtons[] = {
-    {&TForm1::BtWeb, "BtWeb", {443, 341, 42, 40}, TAnchor::BottomLeft, u"\U0001F310", "Open image in browser", false},
+    Shared::Web,
     {&TForm1::BtCopy, "BtCopy", {491, 341, 42, 40}, TAnchor::BottomLeft, u"\U0001F5D0", "Copy Url", false},
     {&TForm1::BtReload, "BtReload", {443, 390, 90, 40}, TAnchor::BottomLeft, u"Reload", "Reload Image", false},
-    {&TForm1::BtAbout, "BtAbout", {741, 344, 101, 40}, TAnchor::BottomRight, u"About", "", true},
+    Shared::About,
 };
 
-const plat::TFont &CaptionFont()
-{
-    static const plat::TFont font = plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16);
-    return font;
-}
-
-CButton *MakeButton(QWidget *parent, const QString &text)
-{
-    auto *button = new CButton(parent);
-    button->SetText(text);
-    button->SetFont(CaptionFont());
-    return button;
-}
+const auto MakeButton = glim::MakeCaptionButton<CButton>;
 
 // Tab goes through the window as it reads: the side panels of the picture area
 // from left to right (each its "X" first, then its list), then the upper button

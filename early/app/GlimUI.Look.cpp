@@ -3,42 +3,28 @@
 // and the settings that differ from button to button.
 #include "early/app/GlimUI.h"
 #include "viewer/Symbols.h"
+#include "viewer/WindowButtons.h"
 
 namespace early {
 
 namespace {
 
-struct StateColors {
-    plat::TColor Enter, Leave, Down;
-};
+using glim::TColorScheme;
 
-struct ColorScheme {
-    StateColors Face;
-    plat::TColor Line;
-    StateColors Text;
-    plat::TColor PresetColor;
-    bool UnderLine, UnderLineRound;
-};
-
-constexpr ColorScheme kBlue{.Face = {.Enter = 0xD7821A, .Leave = 0xC57517, .Down = 0x8E5611},
+constexpr TColorScheme kBlue{.Face = {.Enter = 0xD7821A, .Leave = 0xC57517, .Down = 0x8E5611},
                             .Line = 0x8E5611,
                             .Text = {.Enter = 0xFFFFFF, .Leave = 0xFFFFFF, .Down = 0xFFFFFF},
                             .PresetColor = 0xFF0000,
                             .UnderLine = true,
                             .UnderLineRound = false};
-constexpr ColorScheme kStar{.Face = kBlue.Face,
-                            .Line = kBlue.Line,
-                            .Text = {.Enter = 0x00FFFF, .Leave = 0x00FFFF, .Down = 0x4080FF},
-                            .PresetColor = 0xFF0000,
-                            .UnderLine = true,
-                            .UnderLineRound = false};
-constexpr ColorScheme kExit{.Face = {.Enter = 0x2828FF, .Leave = 0x0000FF, .Down = 0x0000D7},
+constexpr TColorScheme kStar = glim::StarScheme(kBlue);
+constexpr TColorScheme kExit{.Face = {.Enter = 0x2828FF, .Leave = 0x0000FF, .Down = 0x0000D7},
                             .Line = 0x0000D7,
                             .Text = {.Enter = 0xFFFFFF, .Leave = 0xFFFFFF, .Down = 0xFAFAFA},
                             .PresetColor = 0x0000FF,
                             .UnderLine = true,
                             .UnderLineRound = false};
-constexpr ColorScheme kClose{.Face = {.Enter = 0x0000FF, .Leave = plat::clBtnFace, .Down = 0x0000AE},
+constexpr TColorScheme kClose{.Face = {.Enter = 0x0000FF, .Leave = plat::clBtnFace, .Down = 0x0000AE},
                              .Line = 0x8E5611,
                              .Text = {.Enter = 0xFFFFFF, .Leave = 0x000000, .Down = 0xFFFFFF},
                              .PresetColor = 0xFF0000,
@@ -46,7 +32,7 @@ constexpr ColorScheme kClose{.Face = {.Enter = 0x0000FF, .Leave = plat::clBtnFac
                              .UnderLineRound = true};
 
 // What every button of the window shares, where it differs from a new button's.
-void ApplySharedDesign(CButton &button)
+void ApplySharedDesign(CButton &button, const TColorScheme &)
 {
     button.SetTabStop(true);
     button.SetBmpTransparentColor(0xFFFFFF);
@@ -60,32 +46,12 @@ void ApplySharedDesign(CButton &button)
     button.UnderLine()->SetUnderLineThicknes(6);
     button.TextColors()->SetBLine(0x000000);
     button.Animations()->SetPAShrinkAmount(3);
+    button.Preset()->SetKind(cbprCustom);
+    button.Preset()->SetPenColorAuto(true);
+    button.Preset()->SetIgnoreGlobalSync(false);
 }
 
-void ApplyScheme(CButton &button, const ColorScheme &scheme)
-{
-    CButtonColors &face = *button.Colors();
-    face.SetEnter(scheme.Face.Enter);
-    face.SetLeave(scheme.Face.Leave);
-    face.SetDown(scheme.Face.Down);
-    face.SetBLine(scheme.Line);
-    CButtonColors &text = *button.TextColors();
-    text.SetEnter(scheme.Text.Enter);
-    text.SetLeave(scheme.Text.Leave);
-    text.SetDown(scheme.Text.Down);
-    button.Preset()->SetColor(scheme.PresetColor);
-    button.UnderLine()->SetEnable(scheme.UnderLine);
-    button.UnderLine()->SetUnderLineRound(scheme.UnderLineRound);
-}
-
-struct ButtonDesign {
-    CButton *TForm1::*Button;
-    const ColorScheme *Scheme;
-    CButtonIcon Icon;
-    bool ApplyOnce;
-};
-
-const ButtonDesign kDesigns[] = {
+const glim::TButtonDesign<TForm1, CButton, CButtonIcon> kDesigns[] = {
     {.Button = &TForm1::BtGen, .Scheme = &kBlue, .Icon = cicRetry, .ApplyOnce = false},
     {.Button = &TForm1::BtClear, .Scheme = &kBlue, .Icon = cicNoAllow, .ApplyOnce = true},
     {.Button = &TForm1::BtSave, .Scheme = &kBlue, .Icon = cicNone, .ApplyOnce = true},
@@ -116,17 +82,7 @@ QImage SaveBitmap()
 
 void TForm1::ApplyButtonDesign()
 {
-    for (const ButtonDesign &design : kDesigns) {
-        CButton &button = *(this->*design.Button);
-        ApplySharedDesign(button);
-        ApplyScheme(button, *design.Scheme);
-        button.Preset()->SetKind(cbprCustom);
-        button.Preset()->SetPenColorAuto(true);
-        button.Preset()->SetIgnoreGlobalSync(false);
-        button.Preset()->SetApplyOnce(design.ApplyOnce);
-        if (design.Icon != cicNone)
-            button.SetButtonIcon(design.Icon);
-    }
+    glim::ApplyDesigns(*this, kDesigns, cicNone, ApplySharedDesign);
     BtSave->SetBIcoBitmap(SaveBitmap());
 }
 
