@@ -60,24 +60,6 @@ protected:
 
 const auto MakeButton = glim::MakeCaptionButton<lumo::CButton>;
 
-// Tab goes through the window as it reads: the side panels of the picture area
-// from left to right (each its "X" first, then what lies below), then the upper
-// button row and the lower one, each from left to right. Creation order would put
-// the buttons before the panels and the lower row first. Generate keeps the focus
-// the window starts with.
-void FollowLayoutInTabOrder(TForm1 &w)
-{
-    QWidget *const order[] = {
-        w.CloseSet, w.GenNewOnError, w.SkipSeen, w.MultiView, w.CButton1, // Settings, the leftmost panel
-        w.ClosFav, w.favlist, w.CloseHist, w.itemhistory,
-        w.BtHistory, w.BtFavorites, w.FavBT, w.BtTheme, w.Back, w.Next, w.BtWeb, w.BtCopy, w.BtSettings, w.BtAbout,
-        w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit,
-    };
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    w.BtGen->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
 
 void TForm1::CreateControls()
@@ -97,13 +79,14 @@ void TForm1::CreateControls()
     connect(ShowTimer, &QTimer::timeout, this, [this] { plat::Guard([this] { ShowTimerTimer(); }); });
     ApplyButtonDesign();
     LayOutWindow();
-    FollowLayoutInTabOrder(*this);
+    // Settings is the leftmost panel; its button comes after Copy.
+    glim::FollowLayoutInTabOrder(*this, {CloseSet, GenNewOnError, SkipSeen, MultiView, CButton1}, {BtSettings});
 }
 
 void TForm1::SetUpButtons()
 {
+    glim::SetUpSharedButtons(*this);
     for (lumo::CButton *star : {FavBT, BtTheme}) {
-        star->SetFont(plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -21, star == BtTheme));
         star->TextColors()->SetEnter(0x00FFFF);
         star->TextColors()->SetLeave(0x00FFFF);
         star->TextColors()->SetDown(0x4080FF);
@@ -114,22 +97,7 @@ void TForm1::SetUpButtons()
     Next->SetShowCaption(false);
     Back->SetButtonIcon(lumo::cicBack);
     Next->SetButtonIcon(lumo::cicNext);
-
-    BtGen->OnClick = [this](lumo::CButton *) { GenerateNew(); };
-    BtClear->OnClick = [this](lumo::CButton *) { BtClearClick(); };
-    BtReload->OnClick = [this](lumo::CButton *) { BtReloadClick(); };
-    BtExit->OnClick = [this](lumo::CButton *) { BtExitClick(); };
-    BtHistory->OnClick = [this](lumo::CButton *) { BtHistoryClick(); };
-    BtFavorites->OnClick = [this](lumo::CButton *) { BtFavoritesClick(); };
-    BtTheme->OnClick = [this](lumo::CButton *) { BtThemeClick(); };
     BtSettings->OnClick = [this](lumo::CButton *) { BtSettingsClick(); };
-    BtAbout->OnClick = [this](lumo::CButton *) { BtAboutClick(); };
-    BtSave->OnClick = [this](lumo::CButton *) { BtSaveClick(); };
-    BtWeb->OnClick = [this](lumo::CButton *) { BtWebClick(); };
-    BtCopy->OnClick = [this](lumo::CButton *) { BtCopyClick(); };
-    FavBT->OnClick = [this](lumo::CButton *) { FavBTClick(); };
-    Back->OnClick = [this](lumo::CButton *) { BackClick(); };
-    Next->OnClick = [this](lumo::CButton *) { NextClick(); };
 }
 
 // The Settings panel, left of Favorites: the options and the slideshow's start.

@@ -5,7 +5,7 @@
 //
 // Shared: a button row entry (field, name, design place, corner it keeps its
 // distance to, caption, hint, enabled at start) and how it is made and laid out;
-// a side panel's "X";
+// a side panel's "X"; what the shared buttons do; the tab order;
 // a colour scheme (face, line, caption, preset colour, underline) and how it is
 // applied; the star buttons' scheme built from the face scheme.
 // Each edition adds: its rows, its fonts and icons, its schemes' colours and the
@@ -13,6 +13,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+#include <vector>
 
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
@@ -66,6 +70,48 @@ template <class TButton> TButton *MakeCaptionButton(QWidget *parent, const QStri
     button->SetText(text);
     button->SetFont(font);
     return button;
+}
+
+// What the buttons both windows have do when clicked, and the star's and the
+// look button's larger caption (the look button's bold).
+template <class TForm> void SetUpSharedButtons(TForm &w)
+{
+    for (auto *star : {w.FavBT, w.BtTheme})
+        star->SetFont(plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -21, star == w.BtTheme));
+    w.BtGen->OnClick = [&w](auto *) { w.GenerateNew(); };
+    w.BtClear->OnClick = [&w](auto *) { w.BtClearClick(); };
+    w.BtSave->OnClick = [&w](auto *) { w.BtSaveClick(); };
+    w.BtReload->OnClick = [&w](auto *) { w.BtReloadClick(); };
+    w.BtExit->OnClick = [&w](auto *) { w.BtExitClick(); };
+    w.BtHistory->OnClick = [&w](auto *) { w.BtHistoryClick(); };
+    w.BtFavorites->OnClick = [&w](auto *) { w.BtFavoritesClick(); };
+    w.FavBT->OnClick = [&w](auto *) { w.FavBTClick(); };
+    w.BtTheme->OnClick = [&w](auto *) { w.BtThemeClick(); };
+    w.Back->OnClick = [&w](auto *) { w.BackClick(); };
+    w.Next->OnClick = [&w](auto *) { w.NextClick(); };
+    w.BtWeb->OnClick = [&w](auto *) { w.BtWebClick(); };
+    w.BtCopy->OnClick = [&w](auto *) { w.BtCopyClick(); };
+    w.BtAbout->OnClick = [&w](auto *) { w.BtAboutClick(); };
+}
+
+// Tab goes through the window as it reads: the side panels of the picture area
+// from left to right (each its "X" first, then what lies below; leftPanels are
+// those left of Favorites), then the upper button row (upperRowExtras come between
+// Copy and About) and the lower one, each from left to right. Creation order would
+// put the buttons before the panels and the lower row first. Generate keeps the
+// focus the window starts with.
+template <class TForm>
+void FollowLayoutInTabOrder(TForm &w, std::initializer_list<QWidget *> leftPanels,
+                            std::initializer_list<QWidget *> upperRowExtras)
+{
+    std::vector<QWidget *> order(leftPanels);
+    order.insert(order.end(), {w.ClosFav, w.favlist, w.CloseHist, w.itemhistory, w.BtHistory, w.BtFavorites, w.FavBT,
+                               w.BtTheme, w.Back, w.Next, w.BtWeb, w.BtCopy});
+    order.insert(order.end(), upperRowExtras);
+    order.insert(order.end(), {w.BtAbout, w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit});
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    w.BtGen->setFocus(Qt::OtherFocusReason);
 }
 
 // Makes the buttons of rows on form, in the rows' order (the stacking order);

@@ -38,23 +38,6 @@ const Place kOverlayButtons[] = {
 
 const auto MakeButton = glim::MakeCaptionButton<CButton>;
 
-// Tab goes through the window as it reads: the side panels of the picture area
-// from left to right (each its "X" first, then its list), then the upper button
-// row and the lower one, each from left to right. Creation order would put the
-// buttons laid over the picture area last. Generate keeps the focus the window
-// starts with.
-void FollowLayoutInTabOrder(TForm1 &w)
-{
-    QWidget *const order[] = {
-        w.ClosFav, w.favlist, w.CloseHist, w.itemhistory,
-        w.BtHistory, w.BtFavorites, w.FavBT, w.BtTheme, w.Back, w.Next, w.BtWeb, w.BtCopy, w.BtAbout,
-        w.BtGen, w.BtClear, w.BtSave, w.BtReload, w.BtExit,
-    };
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    w.BtGen->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
 
 void TForm1::CreateControls()
@@ -65,31 +48,11 @@ void TForm1::CreateControls()
     CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", &TForm1::CloseHistClick, MakeButton);
     ClosFav = glim::MakeCloseButton(*this, Favs, "ClosFav", &TForm1::ClosFavClick, MakeButton);
     glim::MakeButtons(*this, kOverlayButtons, MakeButton);
-    SetUpButtons();
+    glim::SetUpSharedButtons(*this);
     CreateTimersAndMenus();
     ApplyButtonDesign();
     LayOutWindow();
-    FollowLayoutInTabOrder(*this);
-}
-
-void TForm1::SetUpButtons()
-{
-    for (CButton *star : {FavBT, BtTheme})
-        star->SetFont(plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -21, star == BtTheme));
-    BtGen->OnClick = [this](CButton *) { GenerateNew(); };
-    BtClear->OnClick = [this](CButton *) { BtClearClick(); };
-    BtExit->OnClick = [this](CButton *) { BtExitClick(); };
-    BtHistory->OnClick = [this](CButton *) { BtHistoryClick(); };
-    BtFavorites->OnClick = [this](CButton *) { BtFavoritesClick(); };
-    BtTheme->OnClick = [this](CButton *) { BtThemeClick(); };
-    BtSave->OnClick = [this](CButton *) { BtSaveClick(); };
-    FavBT->OnClick = [this](CButton *) { FavBTClick(); };
-    Back->OnClick = [this](CButton *) { BackClick(); };
-    Next->OnClick = [this](CButton *) { NextClick(); };
-    BtReload->OnClick = [this](CButton *) { BtReloadClick(); };
-    BtAbout->OnClick = [this](CButton *) { BtAboutClick(); };
-    BtWeb->OnClick = [this](CButton *) { BtWebClick(); };
-    BtCopy->OnClick = [this](CButton *) { BtCopyClick(); };
+    glim::FollowLayoutInTabOrder(*this, {}, {});
 }
 
 // Keeps the buttons at their distance from the lower corners and the picture area

@@ -64,7 +64,6 @@ private:
     QString DataFolder() const override;
 
     void CreateControls();
-    void SetUpButtons();
     void ApplyButtonDesign();
     void LayOutWindow() override;
 };
