@@ -1,95 +1,15 @@
 #pragma once
-// The real earlier window against the loopback HTTPS service, with its data folder
-// in a temporary XDG_DATA_HOME and its question answered by the test.
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
+// The real earlier window against the loopback HTTPS service.
 #include "early/app/GlimUI.h"
-#include "platform/Exceptions.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/ServiceTest.h"
-#include "viewer/WindowHelpers.h"
+#include "tests/support/WindowTest.h"
 
-class EarlyViewerTest : public testsvc::ServiceTest {
+class EarlyViewerTest : public WindowTest<early::TForm1, early::CButton> {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        plat::SetErrorReporter([this](const QString &message) { reports.append(message); });
-        answerer.Describe = [](QWidget *modal) {
-            QStringList texts;
-            for (const QLabel *label : modal->findChildren<QLabel *>())
-                texts.append(label->text());
-            return modal->windowTitle() + "|" + texts.join("|");
-        };
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        plat::SetErrorReporter(nullptr);
-    }
-
-    early::TForm1 &Open()
-    {
-        form = std::make_unique<early::TForm1>(early::TViewerSettings{service->BaseUrl(), service->CaFile()});
-        return *form;
-    }
-
-    QString Folder() const { return data.path() + "/LumoraSoftware/GlimmoraUI/"; }
-
-    QByteArray FileBytes(const QString &name) const
-    {
-        QFile file(Folder() + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    void WriteFile(const QString &name, const QByteArray &bytes) const
-    {
-        QDir().mkpath(Folder());
-        QFile file(Folder() + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QString PictureUrl(const QString &path) const { return service->BaseUrl() + path; }
-
     // Every page fetch fails as when the service cannot be reached.
     void TakeServiceDown()
     {
         service->SetPageFallback([](const QString &) { return testsvc::Reply(500, "down"); });
     }
 
-    // Answers the next question by clicking its button with this caption, after
-    // calling before (when given). A question without such a button fails the test.
-    void AnswerByPressing(const QString &caption, std::function<void(QWidget *)> before = {})
-    {
-        answerer.ThenPress<early::CButton>(caption, std::move(before));
-    }
-
-    // Runs a handler as the event loop would (a silent abort ends it quietly).
-    bool Handle(const std::function<void()> &handler) { return plat::Guard(handler); }
-
-    // Waits until the last load has finished and its completion ran.
-    bool WaitIdle(int timeoutMs = 15000)
-    {
-        return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !form->Loader().Busy(); }, timeoutMs);
-    }
-
-    QStringList History() const { return glim::ListEntries(form->itemhistory); }
     bool PictureShown() const { return form->ImgColect.Count() > 1; }
-
-    QTemporaryDir data;
-    std::unique_ptr<early::TForm1> form;
-    ModalAnswerer answerer;
-    QStringList reports;
 };
