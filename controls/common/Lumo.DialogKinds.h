@@ -23,18 +23,12 @@ struct TDialogButtonKind {
 
 template <typename Icon>
 inline constexpr std::array<TDialogButtonKind<Icon>, plat::kMsgDlgBtnCount> kDialogButtonKinds = {{
-    {"Yes", Icon::cicYes, plat::mrYes},
-    {"No", Icon::cicNo, plat::mrNo},
-    {"Ok", Icon::cicTrueYes, plat::mrOk},
-    {"Cancel", Icon::cicNoAllow, plat::mrCancel},
-    {"Abort", Icon::cicNoAllow, plat::mrAbort},
-    {"Retry", Icon::cicRetry, plat::mrRetry},
-    {"Ignore", Icon::cicNoAllow, plat::mrIgnore},
-    {"All", Icon::cicTrueYes, plat::mrAll},
-    {"No to All", Icon::cicNo, plat::mrNoToAll},
-    {"Yes to All", Icon::cicYes, plat::mrYesToAll},
-    {"Help", Icon::cicQuestion, plat::mrHelp},
-    {"Close", Icon::cicNo, plat::mrClose},
+    {"Yes", Icon::cicYes, plat::mrYes},           {"No", Icon::cicNo, plat::mrNo},
+    {"Ok", Icon::cicTrueYes, plat::mrOk},         {"Cancel", Icon::cicNoAllow, plat::mrCancel},
+    {"Abort", Icon::cicNoAllow, plat::mrAbort},   {"Retry", Icon::cicRetry, plat::mrRetry},
+    {"Ignore", Icon::cicNoAllow, plat::mrIgnore}, {"All", Icon::cicTrueYes, plat::mrAll},
+    {"No to All", Icon::cicNo, plat::mrNoToAll},  {"Yes to All", Icon::cicYes, plat::mrYesToAll},
+    {"Help", Icon::cicQuestion, plat::mrHelp},    {"Close", Icon::cicNo, plat::mrClose},
 }};
 
 // The entry of a kind; nullptr for a value outside the twelve kinds.

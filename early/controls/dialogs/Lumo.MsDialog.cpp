@@ -21,6 +21,7 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 30;
 
 using ButtonKind = lumo::TDialogButtonKind<CButtonIcon>;
+constexpr const auto &kKinds = lumo::kDialogButtonKinds<CButtonIcon>;
 
 // The prompt at its place; its size follows the window's width (LayOut).
 QLabel *MakePrompt(CMsDialogForm *form, const QString &text, plat::TColor color, QPoint units)
@@ -180,7 +181,7 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
                              .penColor = bottomcolor ? footerColor : formcolor};
     for (int bit = 0; bit < plat::kMsgDlgBtnCount; ++bit)
         if (Buttons.Contains(plat::TMsgDlgBtn(bit)))
-            layout.buttons.push_back(MakeButton(form.get(), lumo::kDialogButtonKinds<CButtonIcon>[size_t(bit)], buttons));
+            layout.buttons.push_back(MakeButton(form.get(), kKinds[size_t(bit)], buttons));
 
     form->Arrange(std::move(layout));
     form->StayAboveActiveWindow();

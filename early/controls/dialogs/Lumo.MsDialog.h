@@ -2,6 +2,9 @@
 // CMsDialog: the earlier edition's one message dialog (a routine of its system
 // utilities unit). It builds the whole window in one call with fixed sizes: icon,
 // word-wrapped message, footer strip and a right-aligned row of earlier buttons.
+// The window, the kind tables, the character size and the labels are the ones the
+// current dialogs use too (controls/common); what stands here is this revision's
+// own: the fixed sizes, the colours from ColorTools, the button looks by preset.
 #include <QLabel>
 #include <QPoint>
 #include <QString>
