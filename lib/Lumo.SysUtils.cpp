@@ -12,20 +12,6 @@ namespace lumo {
 namespace {
 QString WithSlash(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 
-QString DataRoot(CAddDataType foldertype)
-{
-    switch (foldertype) {
-    case adtLocal:
-        return WithSlash(plat::XdgDataHome());
-    case adtRoaming:
-        return WithSlash(plat::XdgConfigHome());
-    case adtLocalLow:
-        return WithSlash(plat::XdgStateHome());
-    }
-    // An unknown kind adds no data root: the user's home itself.
-    return WithSlash(QDir::homePath());
-}
-
 // Creates the folder unless it is already there (links followed).
 void EnsureFolder(const QString &path)
 {
@@ -43,16 +29,23 @@ float GetWinVersion()
 
 QString GetUserNm() { return plat::GetUserName(); }
 
-QString GetPathInAppData(const QString &appname, bool lumosoft, bool create, CAddDataType foldertype)
+QString DataRootOf(CAddDataType foldertype)
 {
-    QString path;
-    // Old systems had a single per-user application data folder; the data home
-    // stands in for it. A NaN version compares false and lands here too.
-    if (!(GetWinVersion() >= 6.0f))
-        path = WithSlash(plat::XdgDataHome());
-    else
-        path = DataRoot(foldertype);
+    switch (foldertype) {
+    case adtLocal:
+        return WithSlash(plat::XdgDataHome());
+    case adtRoaming:
+        return WithSlash(plat::XdgConfigHome());
+    case adtLocalLow:
+        return WithSlash(plat::XdgStateHome());
+    }
+    // An unknown kind adds no data root: the user's home itself.
+    return WithSlash(QDir::homePath());
+}
 
+QString AppFolderBelow(const QString &root, const QString &appname, bool lumosoft, bool create)
+{
+    QString path = root;
     if (lumosoft) {
         path += QStringLiteral("LumoraSoftware/");
         if (create)
@@ -62,6 +55,15 @@ QString GetPathInAppData(const QString &appname, bool lumosoft, bool create, CAd
     if (create)
         EnsureFolder(path);
     return path;
+}
+
+QString GetPathInAppData(const QString &appname, bool lumosoft, bool create, CAddDataType foldertype)
+{
+    // Old systems had a single per-user application data folder; the data home
+    // stands in for it. A NaN version compares false and lands here too.
+    const bool singleRoot = !(GetWinVersion() >= 6.0f);
+    const QString root = singleRoot ? WithSlash(plat::XdgDataHome()) : DataRootOf(foldertype);
+    return AppFolderBelow(root, appname, lumosoft, create);
 }
 
 void CenterFormInForm(QWidget *form, QWidget *primaryform, bool alsoopen)

@@ -22,6 +22,14 @@ enum CAddDataType { adtLocal, adtRoaming, adtLocalLow };
 // foldertype, never a profile path put together from the user name.
 QString GetPathInAppData(const QString &appname, bool lumosoft, bool create, CAddDataType foldertype);
 
+// The XDG folder of a data type, with a trailing slash; the home folder for an
+// unknown type.
+QString DataRootOf(CAddDataType foldertype);
+
+// "<root>[LumoraSoftware/]<appname>/" below a root that ends in a slash; each level
+// is created when create is true (plat::EInOutError when that is impossible).
+QString AppFolderBelow(const QString &root, const QString &appname, bool lumosoft, bool create);
+
 // Places form so that its centre lies on primaryform's centre (halves truncated),
 // overriding the window manager's own placement; shows it when alsoopen is true.
 // Positions are those of the outer frames (QWidget::pos/move), sizes are the frame

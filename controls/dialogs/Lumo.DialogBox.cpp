@@ -1,6 +1,5 @@
-#include <QFontMetricsF>
-#include <cmath>
-
+#include "controls/common/Lumo.DialogKinds.h"
+#include "controls/common/Lumo.DialogText.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
 #include "controls/dialogs/Lumo.Math.h"
 #include "lib/Lumo.ColorUtils.h"
@@ -12,44 +11,12 @@ namespace lumo {
 
 namespace {
 
-struct ButtonKind {
-    const char *caption;
-    CButtonIcon icon;
-    plat::TModalResult result;
-};
-
-constexpr ButtonKind kButtonKinds[plat::kMsgDlgBtnCount] = {
-    {"Yes", cicYes, plat::mrYes},           {"No", cicNo, plat::mrNo},
-    {"Ok", cicTrueYes, plat::mrOk},         {"Cancel", cicNoAllow, plat::mrCancel},
-    {"Abort", cicNoAllow, plat::mrAbort},   {"Retry", cicRetry, plat::mrRetry},
-    {"Ignore", cicNoAllow, plat::mrIgnore}, {"All", cicTrueYes, plat::mrAll},
-    {"No to All", cicNo, plat::mrNoToAll},  {"Yes to All", cicYes, plat::mrYesToAll},
-    {"Help", cicQuestion, plat::mrHelp},    {"Close", cicNo, plat::mrClose},
-};
-
-const ButtonKind *KindEntry(plat::TMsgDlgBtn kind)
-{
-    const int index = static_cast<int>(kind);
-    return index >= 0 && index < plat::kMsgDlgBtnCount ? &kButtonKinds[index] : nullptr;
-}
+using ButtonKind = TDialogButtonKind<CButtonIcon>;
 
 // Below this the window keeps the window manager's title bar.
 constexpr float kCustomTitleBarVersion = 6.0f;
 // Dialog colours at most this light get white title-bar text and glyphs.
 constexpr int kDarkTitleBarLimit = 65;
-
-// The size of an auto-sized, word-wrapped label: as wide as its text on one line
-// when that fits into maxWidth; longer text breaks at word boundaries and the
-// label keeps its whole width limit, growing in height with the lines.
-QSize WrappedTextSize(const QString &text, const QFont &font, int maxWidth)
-{
-    const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1, maxWidth), 1e6),
-                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    const QRectF unwrapped = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
-    const int natural = int(std::ceil(unwrapped.width()));
-    return QSize(natural <= maxWidth ? natural : maxWidth, int(std::ceil(box.height())));
-}
 
 } // namespace
 
@@ -83,19 +50,19 @@ void CDialogBox::SetButtonColor(plat::TColor AColor)
 
 QString CDialogBox::GetButtonCaption(plat::TMsgDlgBtn kind)
 {
-    const ButtonKind *entry = KindEntry(kind);
+    const ButtonKind *entry = DialogButtonKind<CButtonIcon>(kind);
     return entry != nullptr ? QString::fromLatin1(entry->caption) : QString();
 }
 
 CButtonIcon CDialogBox::GetButtonIcon(plat::TMsgDlgBtn kind)
 {
-    const ButtonKind *entry = KindEntry(kind);
+    const ButtonKind *entry = DialogButtonKind<CButtonIcon>(kind);
     return entry != nullptr ? entry->icon : cicNone;
 }
 
 plat::TModalResult CDialogBox::GetButtonResult(plat::TMsgDlgBtn kind)
 {
-    const ButtonKind *entry = KindEntry(kind);
+    const ButtonKind *entry = DialogButtonKind<CButtonIcon>(kind);
     return entry != nullptr ? entry->result : plat::mrNone;
 }
 
@@ -105,12 +72,7 @@ void CDialogBox::ExecuteInherited()
     if (FFormColor == plat::clWindow)
         FFormColor = plat::TStyleManager::StyleColor(plat::clBtnFace);
     CreateForm();
-    {
-        QImage scratch = plat::MakeBitmap(1, 1);
-        plat::TCanvas canvas(scratch);
-        canvas.Font = FTextFont; // the window canvas font
-        DialogUnits = GetCharSize(canvas);
-    }
+    DialogUnits = FontCharSize(FTextFont); // the window canvas font
     AdjustTextColor();
     FTitlebarHeight = CreateTitleBar(Form, FFormColor);
     Form->SetClientHeight(FTitlebarHeight);
@@ -160,21 +122,12 @@ void CDialogBox::CreatePrompt()
     const bool narrow = ExtraSpacingUnits >= 1 && W > (260 - ExtraSpacingUnits) / 4;
     const int X = DialogUnits.x(), Y = DialogUnits.y();
 
-    Prompt = new QLabel(FText, Form);
-    Prompt->setObjectName(QStringLiteral("Prompt"));
-    Prompt->setFont(FTextFont.ToQFont());
-    QPalette palette = Prompt->palette();
-    palette.setColor(QPalette::WindowText, plat::ToQColor(FTextFont.Color));
-    Prompt->setPalette(palette);
-    Prompt->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Prompt->setWordWrap(true);
-    Prompt->setTextFormat(Qt::PlainText);
-
+    Prompt = NewPrompt(Form, FText, FTextFont);
     int maxWidth = W * X;
     if (narrow)
         maxWidth -= ExtraSpacingUnits * X;
     Prompt->setMaximumWidth(std::max(0, maxWidth));
-    const QSize text = WrappedTextSize(FText, Prompt->font(), maxWidth);
+    const QSize text = WrappedTextSize(FText, Prompt->font(), maxWidth, WrapWidth::Limit);
     Prompt->setGeometry(plat::MulDiv(6, X, 2), Y + FTitlebarHeight, text.width(), text.height());
 
     Form->SetClientHeight(Form->OuterHeight() + Prompt->y() + Prompt->height());
@@ -199,16 +152,10 @@ void CDialogBox::CreateFooter()
     Form->SetClientHeight(Form->ClientHeight() + FButtonHeight);
     FButtonOffset = plat::MulDiv(1, DialogUnits.y(), 3);
 
-    Footer = new QLabel(Form);
-    Footer->setObjectName(QStringLiteral("Footer"));
-    Footer->setAutoFillBackground(true);
-    QPalette palette = Footer->palette();
-    palette.setColor(QPalette::Window, plat::ToQColor(FooterPaintColor()));
-    Footer->setPalette(palette);
+    Footer = NewFooter(Form, FooterPaintColor(), FEnableFooter);
     const int height = FButtonHeight + 2 * FButtonOffset;
     Footer->setGeometry(0, Form->ClientHeight() - height, Form->ClientWidth(), height);
     Form->Anchor(Footer, Qt::LeftEdge | Qt::BottomEdge);
-    Footer->setVisible(FEnableFooter);
 }
 
 void CDialogBox::ResizeForm(int width, int height)
@@ -243,12 +190,7 @@ int CDialogBox::GetButtonHeight() const
     return scratch.height();
 }
 
-QPoint CDialogBox::GetCharSize(const plat::TCanvas &canvas) const
-{
-    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const QSize extent = canvas.TextExtent(letters);
-    return QPoint(extent.width() / 52, extent.height());
-}
+QPoint CDialogBox::GetCharSize(const plat::TCanvas &canvas) const { return lumo::GetCharSize(canvas); }
 
 CButton *CDialogBox::FindButton(plat::TModalResult result) const
 {

@@ -1,28 +1,11 @@
 #include "controls/dialogs/Lumo.DialogForm.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QScreen>
-#include <QWindow>
-
-#include "platform/ModalResult.h"
-
 namespace lumo {
 
-CDialogForm::CDialogForm() : QDialog(nullptr, Qt::Dialog)
+CDialogForm::CDialogForm()
 {
-    setAutoFillBackground(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setAttribute(Qt::WA_QuitOnClose, false); // a dialog never ends the program
     resize(0, 0);
-}
-
-void CDialogForm::SetColor(plat::TColor color)
-{
-    FColor = color;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, plat::ToQColor(color));
-    setPalette(palette);
 }
 
 void CDialogForm::SetTitleBar(plat::TTitleBarPanel *bar)
@@ -69,39 +52,6 @@ QSize CDialogForm::FrameExtra() const
     if (FTitleBar != nullptr)
         return QSize(0, 0);
     return frameGeometry().size() - geometry().size();
-}
-
-void CDialogForm::CenterOnScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - OuterWidth()) / 2, area.top() + (area.height() - OuterHeight()) / 2);
-}
-
-void CDialogForm::StayAboveActiveWindow()
-{
-    QWidget *active = QApplication::activeWindow();
-    if (active == nullptr || active == this)
-        return;
-    winId();
-    if (windowHandle() != nullptr)
-        windowHandle()->setTransientParent(active->window()->windowHandle());
-}
-
-// Every close command ends the run with mrCancel.
-void CDialogForm::reject() { done(plat::mrCancel); }
-
-// Escape reaches the window only when no Cancel button took it, and then ends
-// nothing; every other key is the dialog's usual business.
-void CDialogForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace lumo

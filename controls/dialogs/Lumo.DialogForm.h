@@ -1,5 +1,7 @@
 #pragma once
-// The window of a run-time dialog.
+// The window of a run-time dialog: the shared dialog window (TDialogFormCore: colour,
+// centring, staying above, mrCancel on close, Escape through a Cancel button only)
+// with this revision's custom title bar and client sizing.
 //
 // Size model. With the custom title bar the window is frameless: its outer size IS
 // its client size, and the title bar is an ordinary child strip at the top of the
@@ -8,27 +10,19 @@
 // framed, and equals the client size before. Every size the dialogs compute goes
 // through SetClientWidth/SetClientHeight/SetOuterHeight so that controls anchored
 // to the right or bottom edge follow (as anchors do), also while the window is hidden.
-//
-// Results: a button ends the modal run with its modal result; the title bar's close
-// button and the window manager's close give mrCancel. Escape acts only through a
-// button whose Cancel is set: without one it does nothing.
-#include <QDialog>
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
-#include "platform/Colors.h"
+#include "controls/common/Lumo.DialogFormCore.h"
 #include "platform/TitleBarPanel.h"
 
 namespace lumo {
 
-class CDialogForm : public QDialog {
+class CDialogForm : public TDialogFormCore {
     Q_OBJECT
-    Q_PROPERTY(int Color READ Color)
 public:
     CDialogForm();
-
-    plat::TColor Color() const { return FColor; }
-    void SetColor(plat::TColor color);
 
     // Frameless with the given title bar (owned as a child); nullptr keeps the frame.
     void SetTitleBar(plat::TTitleBarPanel *bar);
@@ -38,23 +32,13 @@ public:
     int ClientHeight() const { return height(); }
     void SetClientWidth(int value) { SetClientSize(value, height()); }
     void SetClientHeight(int value) { SetClientSize(width(), value); }
-    int OuterWidth() const { return width() + FrameExtra().width(); }
-    int OuterHeight() const { return height() + FrameExtra().height(); }
     void SetOuterHeight(int value) { SetClientHeight(value - FrameExtra().height()); }
     void SetMinOuterHeight(int value) { setMinimumHeight(std::max(0, value - FrameExtra().height())); }
+    // Nothing while the title bar is custom; else the window manager's frame as the widget reports it.
+    QSize FrameExtra() const override;
 
     // Keeps the control's distance to the given edges when the window resizes.
     void Anchor(QWidget *control, Qt::Edges edges);
-    // Centres the window's outer frame on the primary screen.
-    void CenterOnScreen();
-    // Keeps the window above the application's active window while it runs.
-    void StayAboveActiveWindow();
-
-public Q_SLOTS:
-    void reject() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Anchoring {
@@ -63,9 +47,7 @@ private:
     };
     void SetClientSize(int w, int h);
     void FollowAnchors(QSize delta);
-    QSize FrameExtra() const;
 
-    plat::TColor FColor = plat::clBtnFace;
     plat::TTitleBarPanel *FTitleBar = nullptr;
     std::vector<Anchoring> FAnchors;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "controls/button/Lumo.Button.h"
+#include "controls/common/Lumo.DialogKinds.h"
 #include "controls/dialogs/Lumo.DialogForm.h"
 #include "controls/icons/Lumo.StandardIcons.h"
 #include "platform/Canvas.h"
@@ -22,7 +23,6 @@
 
 namespace lumo {
 
-enum CMessageType : uint8_t { ctInformation, ctError, ctQuestion, ctSucess, ctWarning, ctStar };
 enum CInputBoxResult : uint8_t { cidrCancel, cidrOk };
 
 // Copies a template button's look onto a button: preset values (not applied),

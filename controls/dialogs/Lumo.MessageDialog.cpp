@@ -1,3 +1,4 @@
+#include "controls/common/Lumo.DialogKinds.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/SystemInfo.h"
@@ -5,30 +6,6 @@
 namespace lumo {
 
 namespace {
-
-struct MessageLook {
-    uint32_t beep; // MessageBeep value
-    LumoIconType icon;
-};
-
-MessageLook LookOf(CMessageType kind)
-{
-    switch (kind) {
-    case ctError:
-        return {0x14, ciconError};
-    case ctQuestion:
-        return {0x46, ciconQuestion};
-    case ctSucess:
-        return {0x32, ciconCheckmark};
-    case ctWarning:
-        return {0x32, ciconWarning};
-    case ctStar:
-        return {0, ciconStar};
-    case ctInformation:
-    default:
-        return {0, ciconInformation};
-    }
-}
 
 void MakeDefault(CButton *button)
 {
@@ -72,7 +49,7 @@ CStandardIcon *CDialog::CreateIcon()
     icon->setObjectName(QStringLiteral("Icon"));
     icon->resize(ImageHeight, icon->height());
     icon->move(PromptRect().topLeft());
-    const MessageLook look = LookOf(FKind);
+    const TMessageLook<LumoIconType> look = MessageLookOf<LumoIconType>(FKind);
     plat::MessageBeep(look.beep);
     icon->SetIcon(look.icon);
     return icon;

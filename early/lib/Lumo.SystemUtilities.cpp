@@ -1,6 +1,5 @@
 #include "early/lib/Lumo.SystemUtilities.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
@@ -11,7 +10,6 @@
 #include "early/lib/Lumo.WinRegister.h"
 #include "platform/Delphi.h"
 #include "platform/Exceptions.h"
-#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/StyleManager.h"
 
@@ -51,14 +49,6 @@ bool SetDefaultValue(plat::TRegistry &reg, const QString &key, const QString &va
         return false;
     reg.WriteString(QString(), value);
     return true;
-}
-
-QString WithSlash(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
-
-void EnsureFolder(const QString &path)
-{
-    if (!QFileInfo(path).isDir())
-        plat::ForceDirectories(path);
 }
 
 } // namespace
@@ -192,22 +182,7 @@ void CSystem::MakeStar(plat::TCanvas &canvas, int cX, int cY, int size, plat::TC
 // No system-version branch here: the data root is always the XDG folder of the kind.
 QString CSystem::GetPathInAppData(const QString &appname, bool lumosoft, bool create, CAddDataType foldertype)
 {
-    QString path;
-    switch (foldertype) {
-    case adtLocal: path = WithSlash(plat::XdgDataHome()); break;
-    case adtRoaming: path = WithSlash(plat::XdgConfigHome()); break;
-    case adtLocalLow: path = WithSlash(plat::XdgStateHome()); break;
-    default: path = WithSlash(QDir::homePath()); break;
-    }
-    if (lumosoft) {
-        path += QStringLiteral("LumoraSoftware/");
-        if (create)
-            EnsureFolder(path);
-    }
-    path += appname + QLatin1Char('/');
-    if (create)
-        EnsureFolder(path);
-    return path;
+    return lumo::AppFolderBelow(lumo::DataRootOf(foldertype), appname, lumosoft, create);
 }
 
 QString CSystem::GetUserNm() { return lumo::GetUserNm(); }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "controls/common/Lumo.DialogText.h"
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/Delphi.h"
 #include "platform/StyleManager.h"
@@ -113,6 +114,39 @@ TEST(PromptSize, WrappedTextTakesTheWholeLimitAndAShortTextItsOwnWidth)
             EXPECT_LT(box.Prompt->height(), 2 * lineHeight);
         }
         EXPECT_EQ(box.Form->ClientWidth(), 2 * box.Prompt->x() + box.Prompt->width());
+    }
+}
+
+// The two ways a wrapped prompt is sized: the current dialog keeps the whole
+// limit, the earlier one its longest line; a text that fits is as wide either way,
+// and the lines are the same in both.
+TEST(WrappedTextSize, LimitOrLongestLine)
+{
+    const QFont font(QStringLiteral("Segoe UI"), 10);
+    const QFontMetricsF metrics(font);
+    const QString word = QStringLiteral("wwwwwwwwww");
+    const QRectF oneLine = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, word);
+    const int wordWidth = int(std::ceil(oneLine.width()));
+    const int lineHeight = int(std::ceil(metrics.lineSpacing()));
+    const int limit = wordWidth + wordWidth / 2; // one word fits, two do not
+    struct Case {
+        QString text;
+        int limitWidth, longestWidth, lines;
+    };
+    const Case cases[] = {
+        {word, wordWidth, wordWidth, 1},
+        {word + QLatin1Char(' ') + word, limit, wordWidth, 2},
+        {word + QLatin1Char('\n') + QStringLiteral("ww"), wordWidth, wordWidth, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QSize kept = WrappedTextSize(c.text, font, limit, WrapWidth::Limit);
+        const QSize fitted = WrappedTextSize(c.text, font, limit, WrapWidth::LongestLine);
+        EXPECT_EQ(kept.width(), c.limitWidth);
+        EXPECT_EQ(fitted.width(), c.longestWidth);
+        EXPECT_EQ(kept.height(), fitted.height());
+        EXPECT_GE(kept.height(), c.lines * lineHeight - 1);
+        EXPECT_LT(kept.height(), (c.lines + 1) * lineHeight - 1);
     }
 }
 

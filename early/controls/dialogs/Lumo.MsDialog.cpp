@@ -1,12 +1,7 @@
 #include "early/controls/dialogs/Lumo.MsDialog.h"
 
-#include <QApplication>
-#include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QWindow>
-#include <cmath>
 #include <memory>
 
 #include "early/controls/button/Lumo.Button.h"
@@ -25,78 +20,17 @@ constexpr int kMinOuterHeight = 135;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 30;
 
-struct ButtonKind {
-    const char *caption;
-    CButtonIcon icon;
-    plat::TModalResult result;
-};
-
-// Caption, icon and result of each button kind, by bit number.
-constexpr ButtonKind kKinds[plat::kMsgDlgBtnCount] = {
-    {"Yes", cicYes, plat::mrYes},          {"No", cicNo, plat::mrNo},
-    {"Ok", cicTrueYes, plat::mrOk},        {"Cancel", cicNoAllow, plat::mrCancel},
-    {"Abort", cicNoAllow, plat::mrAbort},  {"Retry", cicRetry, plat::mrRetry},
-    {"Ignore", cicNoAllow, plat::mrIgnore}, {"All", cicTrueYes, plat::mrAll},
-    {"No to All", cicNo, plat::mrNoToAll}, {"Yes to All", cicYes, plat::mrYesToAll},
-    {"Help", cicQuestion, plat::mrHelp},   {"Close", cicNo, plat::mrClose},
-};
-
-struct MessageLook {
-    uint32_t beep; // MessageBeep value
-    LumoIconType icon;
-};
-
-MessageLook LookOf(CMessageType kind)
-{
-    switch (kind) {
-    case ctError: return {0x14, ciconError};
-    case ctQuestion: return {0x46, ciconQuestion};
-    case ctSucess: return {0x32, ciconCheckmark};
-    case ctWarning: return {0x32, ciconWarning};
-    case ctStar: return {0, ciconStar};
-    default: return {0, ciconInformation};
-    }
-}
-
-// An auto-sized, word-wrapped label: as wide as its text on one line but no wider
-// than maxWidth; longer text breaks at word boundaries.
-QSize WrappedTextSize(const QString &text, const QFont &font, int maxWidth)
-{
-    const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1, maxWidth), 1e6),
-                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    return QSize(std::min(maxWidth, int(std::ceil(box.width()))), int(std::ceil(box.height())));
-}
-
-void Colour(QWidget *widget, QPalette::ColorRole role, plat::TColor color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, plat::ToQColor(color));
-    widget->setPalette(palette);
-}
+using ButtonKind = lumo::TDialogButtonKind<CButtonIcon>;
+constexpr const auto &kKinds = lumo::kDialogButtonKinds<CButtonIcon>;
 
 // The prompt at its place; its size follows the window's width (LayOut).
 QLabel *MakePrompt(CMsDialogForm *form, const QString &text, plat::TColor color, QPoint units)
 {
-    auto *prompt = new QLabel(text, form);
-    prompt->setObjectName(QStringLiteral("Prompt"));
     plat::TFont font = plat::TFont::Named(QStringLiteral("Segoe UI"), plat::FontSizeToHeight(10));
-    prompt->setFont(font.ToQFont());
-    Colour(prompt, QPalette::WindowText, color);
-    prompt->setTextFormat(Qt::PlainText);
-    prompt->setWordWrap(true);
+    font.Color = color;
+    QLabel *prompt = lumo::NewPrompt(form, text, font);
     prompt->move(plat::MulDiv(8, units.x(), 4) + 50, plat::MulDiv(8, units.y(), 8));
     return prompt;
-}
-
-QLabel *MakeFooter(CMsDialogForm *form, plat::TColor color, bool visible)
-{
-    auto *footer = new QLabel(form);
-    footer->setObjectName(QStringLiteral("Footer"));
-    footer->setAutoFillBackground(true);
-    Colour(footer, QPalette::Window, color);
-    footer->setVisible(visible);
-    return footer;
 }
 
 struct ButtonLook {
@@ -129,18 +63,10 @@ CButton *MakeButton(CMsDialogForm *form, const ButtonKind &kind, const ButtonLoo
 
 } // namespace
 
-CMsDialogForm::CMsDialogForm() : QDialog(nullptr, Qt::Dialog)
+CMsDialogForm::CMsDialogForm()
 {
-    setAutoFillBackground(true);
-    setAttribute(Qt::WA_QuitOnClose, false); // a dialog never ends the program
     winId(); // the native window now: where the platform knows the frame already, the sizes count it
     windowHandle()->installEventFilter(this);
-}
-
-void CMsDialogForm::SetColor(plat::TColor color)
-{
-    FColor = color;
-    Colour(this, QPalette::Window, color);
 }
 
 QSize CMsDialogForm::FrameExtra() const
@@ -172,7 +98,7 @@ void CMsDialogForm::LayOut()
     if (QLabel *prompt = FLayout.prompt) {
         const int maxWidth = std::max(0, outerWidth - 80);
         prompt->setMaximumWidth(maxWidth);
-        prompt->resize(WrappedTextSize(prompt->text(), prompt->font(), maxWidth));
+        prompt->resize(lumo::WrappedTextSize(prompt->text(), prompt->font(), maxWidth, lumo::WrapWidth::LongestLine));
         promptHeight = prompt->height();
     }
     const int clientHeight = std::max(promptHeight + kButtonHeight + 35, kMinOuterHeight - frame.height());
@@ -186,14 +112,6 @@ void CMsDialogForm::LayOut()
     int k = 0;
     for (QWidget *button : FLayout.buttons)
         button->move(outerWidth - 95 * ++k - 15, buttonTop);
-}
-
-void CMsDialogForm::CenterOnScreen()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - OuterWidth()) / 2, area.top() + (area.height() - OuterHeight()) / 2);
-    }
 }
 
 void CMsDialogForm::FollowFrame()
@@ -214,29 +132,6 @@ bool CMsDialogForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CMsDialogForm::reject() { done(plat::mrCancel); }
-
-// Escape would reject the dialog; without a cancel button it ends nothing.
-void CMsDialogForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-QPoint GetCharSize(const plat::TCanvas &canvas)
-{
-    QString letters;
-    for (char c = 'A'; c <= 'Z'; ++c)
-        letters += QLatin1Char(c);
-    for (char c = 'a'; c <= 'z'; ++c)
-        letters += QLatin1Char(c);
-    const QSize extent = canvas.TextExtent(letters);
-    return QPoint(extent.width() / 52, extent.height());
-}
-
 namespace {
 
 int ButtonCount(plat::TMsgDlgButtons buttons)
@@ -245,22 +140,6 @@ int ButtonCount(plat::TMsgDlgButtons buttons)
     for (int bit = 0; bit < plat::kMsgDlgBtnCount; ++bit)
         n += buttons.Contains(plat::TMsgDlgBtn(bit));
     return n;
-}
-
-// The average character size of the window font.
-QPoint CharSize(const plat::TFont &font)
-{
-    QImage scratch = plat::MakeBitmap(1, 1);
-    plat::TCanvas canvas(scratch);
-    canvas.Font = font;
-    return GetCharSize(canvas);
-}
-
-// Above the window that was active when the dialog was asked for.
-void StayAboveActiveWindow(CMsDialogForm *form)
-{
-    if (QWidget *active = QApplication::activeWindow())
-        form->windowHandle()->setTransientParent(active->window()->windowHandle());
 }
 
 } // namespace
@@ -278,7 +157,7 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
     form->SetColor(formcolor);
     form->setFont(windowFont.ToQFont());
     form->setWindowTitle(ACaption);
-    const QPoint units = CharSize(windowFont);
+    const QPoint units = lumo::FontCharSize(windowFont);
     const int buttonCount = ButtonCount(Buttons);
     // 65 average characters wide; from four buttons on, 100 pixels per button outside.
     CMsDialogForm::Layout layout;
@@ -288,12 +167,12 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
     layout.prompt = MakePrompt(form.get(), AText, windowFont.Color, units);
     auto *icon = new CStandardIcon(form.get());
     icon->setGeometry(10, 10, 40, icon->height());
-    const MessageLook look = LookOf(Kind);
+    const lumo::TMessageLook<LumoIconType> look = lumo::MessageLookOf<LumoIconType>(Kind);
     plat::MessageBeep(look.beep);
     icon->SetIcon(look.icon);
 
     const plat::TColor footerColor = ColorTools::ChangeColorSat(formcolor, -20);
-    layout.footer = MakeFooter(form.get(), footerColor, bottomcolor);
+    layout.footer = lumo::NewFooter(form.get(), footerColor, bottomcolor);
     // On the footer the pens take its colour; otherwise the window's.
     const ButtonLook buttons{.preset = btPreset,
                              .color = btColor,
@@ -302,10 +181,10 @@ int CMsDialog(const QString &ACaption, const QString &AText, CMessageType Kind, 
                              .penColor = bottomcolor ? footerColor : formcolor};
     for (int bit = 0; bit < plat::kMsgDlgBtnCount; ++bit)
         if (Buttons.Contains(plat::TMsgDlgBtn(bit)))
-            layout.buttons.push_back(MakeButton(form.get(), kKinds[bit], buttons));
+            layout.buttons.push_back(MakeButton(form.get(), kKinds[size_t(bit)], buttons));
 
     form->Arrange(std::move(layout));
-    StayAboveActiveWindow(form.get());
+    form->StayAboveActiveWindow();
     return form->exec();
 }
 
