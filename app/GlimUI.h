@@ -32,11 +32,7 @@ class TForm1;
 
 // Globals of the unit (the window's own state); the shared ones live with the
 // shared window.
-using glim::currentid;
-using glim::dark;
-using glim::FHTTP;
-using glim::localfolder;
-using glim::tempstore;
+using namespace glim::unit_globals;
 extern TForm1 *Form1;
 extern bool slideshow;
 extern int32_t movecount;

@@ -15,11 +15,13 @@
 
 namespace glim {
 
+inline namespace unit_globals {
 std::shared_ptr<plat::THttpClient> FHTTP;
 QString currentid;
 QString tempstore;
 bool dark = false;
 QString localfolder;
+} // namespace unit_globals
 
 TViewerSettings TViewerSettings::FromBuild()
 {

@@ -51,12 +51,15 @@ struct TViewerSettings {
     static TViewerSettings FromBuild();
 };
 
-// Globals of the unit (the window's own state).
+// Globals of the unit (the window's own state); each edition's window unit takes
+// them in with `using namespace glim::unit_globals`.
+inline namespace unit_globals {
 extern std::shared_ptr<plat::THttpClient> FHTTP;
 extern QString currentid;
 extern QString tempstore;
 extern bool dark;
 extern QString localfolder;
+} // namespace unit_globals
 
 // A list box's font (at height -16) and entry height.
 struct TListLook {

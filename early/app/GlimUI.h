@@ -32,11 +32,7 @@ class TAboutF;
 
 // Globals of the unit (the window's own state); the shared ones live with the
 // shared window.
-using glim::currentid;
-using glim::dark;
-using glim::FHTTP;
-using glim::localfolder;
-using glim::tempstore;
+using namespace glim::unit_globals;
 extern TForm1 *Form1;
 // The program's About window (set by the entry, as Form1 is).
 extern TAboutF *AboutF;
