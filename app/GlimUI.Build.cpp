@@ -18,24 +18,22 @@ using Place = glim::TButtonPlace<TForm1, lumo::CButton>;
 using Shared = glim::TSharedButtons<TForm1, lumo::CButton>;
 using glim::TAnchor;
 
-// The two button rows; the order is the creation (and stacking) order.
-const Place kButtons[] = {
+// The rows in creation (and stacking) order: the lower row with Exit, the upper
+// row's start both windows share, the upper row's end with Settings.
+const Place kLowerRow[] = {
     Shared::Gen,
     {&TForm1::BtClear, "BtClear", {231, 390, 141, 40}, TAnchor::BottomLeft, u"Clear Image", "", true},
     {&TForm1::BtSave, "BtSave", {364, 390, 121, 40}, TAnchor::BottomLeft, u"Save", "", true},
     {&TForm1::BtReload, "BtReload", {491, 390, 90, 40}, TAnchor::BottomLeft, u"Reload", "Reload Image", false},
     Shared::Exit,
-    Shared::History,
-    Shared::Favorites,
-    Shared::Star,
-    Shared::Theme,
-    Shared::Back,
-    Shared::Next,
+};
+const Place kUpperRowEnd[] = {
     Shared::Web,
     {&TForm1::BtCopy, "BtCopy", {491, 341, 42, 40}, TAnchor::BottomLeft, u"\uE8C8", "Copy Url", false},
     {&TForm1::BtSettings, "BtSettings", {539, 341, 42, 40}, TAnchor::BottomLeft, u"\uE713", "Settings", true},
     Shared::About,
 };
+const glim::TButtonRows<TForm1, lumo::CButton> kButtons = {kLowerRow, Shared::UpperRowStart, kUpperRowEnd};
 
 void SetLabelFont(QLabel *label, const QString &name, int height, bool bold = false)
 {
@@ -65,7 +63,7 @@ const auto MakeButton = glim::MakeCaptionButton<lumo::CButton>;
 void TForm1::CreateControls()
 {
     SetUpWindow();
-    glim::MakeButtons(*this, kButtons, MakeButton);
+    glim::MakeButtons(*this, MakeButton, kButtons);
     SetUpButtons();
     CreatePictureArea();
     CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", &TForm1::CloseHistClick, MakeButton);

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/Colors.h"
@@ -60,6 +61,8 @@ template <class TForm, class TButton> struct TSharedButtons {
                                "Open image in browser", false};
     static constexpr Place About{&TForm::BtAbout, "BtAbout", {741, 344, 101, 40}, TAnchor::BottomRight, u"About", "",
                                  true};
+    // The upper row from its left end, as far as both windows have it alike.
+    static constexpr Place UpperRowStart[] = {History, Favorites, Star, Theme, Back, Next};
 };
 
 // A button of the window: its caption in "Segoe UI Semibold" at height -16.
@@ -114,31 +117,34 @@ void FollowLayoutInTabOrder(TForm &w, std::initializer_list<QWidget *> leftPanel
     w.BtGen->setFocus(Qt::OtherFocusReason);
 }
 
+template <class TForm, class TButton> using TButtonRows = std::initializer_list<std::span<const TButtonPlace<TForm, TButton>>>;
+
 // Makes the buttons of rows on form, in the rows' order (the stacking order);
 // make(parent, caption) is the edition's way to make a button.
-template <class TForm, class TButton, size_t N, class TMake>
-void MakeButtons(TForm &form, const TButtonPlace<TForm, TButton> (&rows)[N], TMake make)
+template <class TForm, class TButton, class TMake>
+void MakeButtons(TForm &form, TMake make, TButtonRows<TForm, TButton> rows)
 {
-    for (const TButtonPlace<TForm, TButton> &place : rows) {
-        TButton *button = make(&form, QString::fromUtf16(place.Text));
-        button->setObjectName(QString::fromLatin1(place.Name));
-        button->setToolTip(QString::fromUtf8(place.Hint));
-        button->SetEnabled(place.Enabled);
-        form.*place.Field = button;
-    }
+    for (const auto &row : rows)
+        for (const TButtonPlace<TForm, TButton> &place : row) {
+            TButton *button = make(&form, QString::fromUtf16(place.Text));
+            button->setObjectName(QString::fromLatin1(place.Name));
+            button->setToolTip(QString::fromUtf8(place.Hint));
+            button->SetEnabled(place.Enabled);
+            form.*place.Field = button;
+        }
 }
 
 // Keeps each button at its distance from the lower corner it is anchored to.
-template <class TForm, class TButton, size_t N>
-void PlaceButtons(TForm &form, const TButtonPlace<TForm, TButton> (&rows)[N])
+template <class TForm, class TButton> void PlaceButtons(TForm &form, TButtonRows<TForm, TButton> rows)
 {
     const int bottomShift = form.height() - kDesignClientSize.height();
     const int rightShift = form.width() - kDesignClientSize.width();
-    for (const TButtonPlace<TForm, TButton> &place : rows) {
-        const int left = place.Design.left() + (place.Anchor == TAnchor::BottomRight ? rightShift : 0);
-        (form.*place.Field)->setGeometry(left, place.Design.top() + bottomShift, place.Design.width(),
-                                        place.Design.height());
-    }
+    for (const auto &row : rows)
+        for (const TButtonPlace<TForm, TButton> &place : row) {
+            const int left = place.Design.left() + (place.Anchor == TAnchor::BottomRight ? rightShift : 0);
+            (form.*place.Field)->setGeometry(left, place.Design.top() + bottomShift, place.Design.width(),
+                                            place.Design.height());
+        }
 }
 
 // A side panel's "X": made by make(panel, "X"), named, calling form's click,

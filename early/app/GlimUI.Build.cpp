@@ -14,27 +14,22 @@ using Place = glim::TButtonPlace<TForm1, CButton>;
 using Shared = glim::TSharedButtons<TForm1, CButton>;
 using glim::TAnchor;
 
-// The two button rows, in creation (and stacking) order.
-const Place kButtons[] = {
+// The lower row with Exit and the upper row's start both windows share; Web,
+// Copy, Reload and About are made after the picture area, so they lie above it.
+const Place kLowerRow[] = {
     Shared::Gen,
     {&TForm1::BtClear, "BtClear", {231, 390, 122, 40}, TAnchor::BottomLeft, u"Clear Image", "", true},
     {&TForm1::BtSave, "BtSave", {347, 390, 90, 40}, TAnchor::BottomLeft, u"Save", "", true},
     Shared::Exit,
-    Shared::History,
-    Shared::Favorites,
-    Shared::Star,
-    Shared::Theme,
-    Shared::Back,
-    Shared::Next,
 };
-
-// Web, Copy, Reload and About are made after the picture area, so they lie above it.
 const Place kOverlayButtons[] = {
     Shared::Web,
     {&TForm1::BtCopy, "BtCopy", {491, 341, 42, 40}, TAnchor::BottomLeft, u"\U0001F5D0", "Copy Url", false},
     {&TForm1::BtReload, "BtReload", {443, 390, 90, 40}, TAnchor::BottomLeft, u"Reload", "Reload Image", false},
     Shared::About,
 };
+const glim::TButtonRows<TForm1, CButton> kButtons = {kLowerRow, Shared::UpperRowStart};
+const glim::TButtonRows<TForm1, CButton> kAbovePictureArea = {kOverlayButtons};
 
 const auto MakeButton = glim::MakeCaptionButton<CButton>;
 
@@ -43,11 +38,11 @@ const auto MakeButton = glim::MakeCaptionButton<CButton>;
 void TForm1::CreateControls()
 {
     SetUpWindow();
-    glim::MakeButtons(*this, kButtons, MakeButton);
+    glim::MakeButtons(*this, MakeButton, kButtons);
     CreatePictureArea();
     CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", &TForm1::CloseHistClick, MakeButton);
     ClosFav = glim::MakeCloseButton(*this, Favs, "ClosFav", &TForm1::ClosFavClick, MakeButton);
-    glim::MakeButtons(*this, kOverlayButtons, MakeButton);
+    glim::MakeButtons(*this, MakeButton, kAbovePictureArea);
     glim::SetUpSharedButtons(*this);
     CreateTimersAndMenus();
     ApplyButtonDesign();
@@ -60,7 +55,7 @@ void TForm1::CreateControls()
 void TForm1::LayOutWindow()
 {
     glim::PlaceButtons(*this, kButtons);
-    glim::PlaceButtons(*this, kOverlayButtons);
+    glim::PlaceButtons(*this, kAbovePictureArea);
     hold->setGeometry(20, 20, width() - 40, height() - 120);
 }
 
