@@ -63,6 +63,9 @@ bool ApplicationActive(const std::function<bool()> &source);
 
 using TControlStyle = uint32_t;
 
+template <class Button, class Painter>
+class TButtonPainter;
+
 template <class Revision>
 class TButtonCore : public QWidget, public TOptionOwner {
 public:
@@ -171,6 +174,10 @@ public:
     static void SetApplicationActiveSource(std::function<bool()> source) { ActiveSource() = std::move(source); }
 
 protected:
+    // The shared paint steps read the settings as each revision's painter does.
+    template <class, class>
+    friend class TButtonPainter;
+
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
