@@ -1,48 +1,18 @@
 // The earlier button's paint with a glyph caption, and GetTreeSize of a tree of
 // 10,000 files beside `du -sb` of the same tree (the floor for the same walk).
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "bench/common/BenchButton.h"
 #include "early/controls/button/Lumo.Button.h"
 #include "early/lib/Lumo.SystemUtilities.h"
 
 namespace {
 
-// The widgets need an application object; made once, before the first widget.
-struct Application {
-    Application()
-    {
-        if (QApplication::instance() != nullptr)
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "early_bench";
-        static char *argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-};
-
-// A 205 x 40 earlier button whose glyph is part of the caption, rounded, underlined.
-struct BenchButton {
-    Application application; // first member: exists before the form
-    QWidget form;
-    early::CButton *button;
-
-    explicit BenchButton(early::CButtonIcon icon)
-    {
-        form.resize(400, 200);
-        button = new early::CButton(&form);
-        button->resize(205, 40);
-        button->SetText(QStringLiteral("Generate new image"));
-        button->SetButtonIcon(icon);
-        early::CButton::SetApplicationActiveSource([] { return true; });
-    }
-};
+using BenchButton = bench::BenchButton<early::CButton>;
 
 // Argument: the glyph (cicRetry a colour emoji, cicArrow a plain symbol, cicNone none).
 void BM_EarlyPaintOnce(benchmark::State &state)
@@ -100,4 +70,4 @@ BENCHMARK(BM_DuSb10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench::RunWidgetBenchmarks(argc, argv); }
