@@ -1,7 +1,9 @@
 // One paint of a typical button, and a whole 10-step fade.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include "bench/common/BenchButton.h"
+#include "bench/common/BenchMain.h"
 #include "controls/button/Lumo.Button.h"
 
 namespace {
@@ -9,12 +11,7 @@ namespace {
 using BenchButton = bench::BenchButton<lumo::CButton>;
 
 // Argument: the glyph icon (cicRetry is a colour emoji, cicUpload a plain symbol, cicNone none).
-void BM_PaintOnce(benchmark::State &state)
-{
-    BenchButton b(static_cast<lumo::CButtonIcon>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.button->PaintToImage());
-}
+void BM_PaintOnce(benchmark::State &state) { bench::PaintOnce<lumo::CButton>(state); }
 BENCHMARK(BM_PaintOnce)->Arg(lumo::cicRetry)->Arg(lumo::cicUpload)->Arg(lumo::cicNone)->Unit(benchmark::kMicrosecond);
 
 // A state change and its ten fade steps, each a full paint.
@@ -37,4 +34,4 @@ BENCHMARK(BM_TenStepFade)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench::RunWidgetBenchmarks(argc, argv); }
+int main(int argc, char **argv) { return bench::RunBenchmarks<QApplication>(argc, argv); }

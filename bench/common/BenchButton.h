@@ -1,8 +1,6 @@
 #pragma once
-// What the button benchmarks of both editions share: the main that makes the
-// application object the widgets need before running the benchmarks, and the bench
-// button, over either revision's CButton.
-#include <QApplication>
+// What the button benchmarks of both editions share, over either revision's
+// CButton: the bench button and one paint of it.
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -27,16 +25,13 @@ struct BenchButton {
     }
 };
 
-// The widgets need an application object, made before the first benchmark; no
-// display is needed.
-inline int RunWidgetBenchmarks(int argc, char **argv)
+// One whole paint; the benchmark's argument is the glyph icon.
+template <class Button>
+void PaintOnce(benchmark::State &state)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchButton<Button> b(static_cast<typename Button::Icon>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.button->PaintToImage());
 }
 
 } // namespace bench

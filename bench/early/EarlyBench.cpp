@@ -1,5 +1,6 @@
 // The earlier button's paint with a glyph caption, and GetTreeSize of a tree of
 // 10,000 files beside `du -sb` of the same tree (the floor for the same walk).
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,20 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/BenchButton.h"
+#include "bench/common/BenchMain.h"
 #include "early/controls/button/Lumo.Button.h"
 #include "early/lib/Lumo.SystemUtilities.h"
 
 namespace {
 
-using BenchButton = bench::BenchButton<early::CButton>;
-
 // Argument: the glyph (cicRetry a colour emoji, cicArrow a plain symbol, cicNone none).
-void BM_EarlyPaintOnce(benchmark::State &state)
-{
-    BenchButton b(static_cast<early::CButtonIcon>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.button->PaintToImage());
-}
+void BM_EarlyPaintOnce(benchmark::State &state) { bench::PaintOnce<early::CButton>(state); }
 BENCHMARK(BM_EarlyPaintOnce)
     ->Arg(early::cicRetry)
     ->Arg(early::cicArrow)
@@ -70,4 +65,4 @@ BENCHMARK(BM_DuSb10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench::RunWidgetBenchmarks(argc, argv); }
+int main(int argc, char **argv) { return bench::RunBenchmarks<QApplication>(argc, argv); }
