@@ -14,7 +14,8 @@
 //    waits and how far it shrinks);
 //  - overrides of the hooks below for what the earlier revision lacks (accent
 //    colour, the common preset step, the parent colour);
-//  - its painter, its glyph table and the properties only it has.
+//  - its painter (on the paint steps both share, Lumo.ButtonPainterCore.h), its
+//    glyph table and the properties only it has.
 // The member definitions are in Lumo.ButtonCoreImpl.h; each revision instantiates
 // the core once in its own Lumo.Button.cpp.
 #include <QImage>
