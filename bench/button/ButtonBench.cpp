@@ -1,58 +1,23 @@
 // One paint of a typical button, and a whole 10-step fade.
 #include <QApplication>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "bench/common/BenchButton.h"
+#include "bench/common/BenchMain.h"
 #include "controls/button/Lumo.Button.h"
 
 namespace {
 
-// The widgets need an application object; made once, before the first widget.
-struct Application {
-    Application()
-    {
-        if (QApplication::instance() != nullptr)
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "button_bench";
-        static char *argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-};
-
-// A 205 x 40 button with caption, glyph icon, rounded corners and underline.
-struct BenchButton {
-    Application application; // first member: exists before the form
-    QWidget form;
-    lumo::CButton *button;
-
-    explicit BenchButton(lumo::CButtonIcon icon = lumo::cicRetry)
-    {
-        form.resize(400, 200);
-        button = new lumo::CButton(&form);
-        button->resize(205, 40);
-        button->SetText(QStringLiteral("Generate new image"));
-        button->SetButtonIcon(icon);
-        button->SetRoundTransparent(true);
-        button->UnderLine()->SetEnable(true);
-        lumo::CButton::SetApplicationActiveSource([] { return true; });
-    }
-};
+using BenchButton = bench::BenchButton<lumo::CButton>;
 
 // Argument: the glyph icon (cicRetry is a colour emoji, cicUpload a plain symbol, cicNone none).
-void BM_PaintOnce(benchmark::State &state)
-{
-    BenchButton b(static_cast<lumo::CButtonIcon>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.button->PaintToImage());
-}
+void BM_PaintOnce(benchmark::State &state) { bench::PaintOnce<lumo::CButton>(state); }
 BENCHMARK(BM_PaintOnce)->Arg(lumo::cicRetry)->Arg(lumo::cicUpload)->Arg(lumo::cicNone)->Unit(benchmark::kMicrosecond);
 
 // A state change and its ten fade steps, each a full paint.
 void BM_TenStepFade(benchmark::State &state)
 {
-    BenchButton b;
+    BenchButton b(lumo::cicRetry);
     bool enter = true;
     for (auto _ : state) {
         b.button->SetState(enter ? lumo::mbsEnter : lumo::mbsLeave);
@@ -69,4 +34,4 @@ BENCHMARK(BM_TenStepFade)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench::RunBenchmarks<QApplication>(argc, argv); }

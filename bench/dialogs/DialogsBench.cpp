@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "bench/common/BenchMain.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
 
 namespace {
@@ -59,13 +60,4 @@ BENCHMARK(BM_InputBoxBuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunBenchmarks<QApplication>(argc, argv); }

@@ -5,52 +5,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "bench/common/BenchButton.h"
+#include "bench/common/BenchMain.h"
 #include "early/controls/button/Lumo.Button.h"
 #include "early/lib/Lumo.SystemUtilities.h"
 
 namespace {
 
-// The widgets need an application object; made once, before the first widget.
-struct Application {
-    Application()
-    {
-        if (QApplication::instance() != nullptr)
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "early_bench";
-        static char *argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-};
-
-// A 205 x 40 earlier button whose glyph is part of the caption, rounded, underlined.
-struct BenchButton {
-    Application application; // first member: exists before the form
-    QWidget form;
-    early::CButton *button;
-
-    explicit BenchButton(early::CButtonIcon icon)
-    {
-        form.resize(400, 200);
-        button = new early::CButton(&form);
-        button->resize(205, 40);
-        button->SetText(QStringLiteral("Generate new image"));
-        button->SetButtonIcon(icon);
-        early::CButton::SetApplicationActiveSource([] { return true; });
-    }
-};
-
 // Argument: the glyph (cicRetry a colour emoji, cicArrow a plain symbol, cicNone none).
-void BM_EarlyPaintOnce(benchmark::State &state)
-{
-    BenchButton b(static_cast<early::CButtonIcon>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.button->PaintToImage());
-}
+void BM_EarlyPaintOnce(benchmark::State &state) { bench::PaintOnce<early::CButton>(state); }
 BENCHMARK(BM_EarlyPaintOnce)
     ->Arg(early::cicRetry)
     ->Arg(early::cicArrow)
@@ -100,4 +65,4 @@ BENCHMARK(BM_DuSb10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench::RunBenchmarks<QApplication>(argc, argv); }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/common/BenchMain.h"
 #include "lib/Lumo.Components.h"
 #include "lib/Lumo.Graphics.h"
 #include "platform/Registry.h"
@@ -87,12 +88,4 @@ BENCHMARK(BM_RegistryWriteInteger);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bench/common/BenchMain.h"
 #include "bench/viewer/BenchPictures.h"
 #include "viewer/ImageLoader.h"
 #include "viewer/PngDecoder.h"
@@ -90,12 +91,4 @@ BENCHMARK(BM_DecodePngStream)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,8 +1,5 @@
 #include "controls/button/Lumo.ButtonPainter.h"
 
-#include <QCache>
-#include <QPainterPath>
-#include <QPainterPathStroker>
 #include <cmath>
 #include <limits>
 
@@ -18,8 +15,6 @@
 namespace lumo {
 
 namespace {
-
-const QChar kNoEntry[] = {QChar(0xD83D), QChar(0xDEAB)}; // U+1F6AB
 
 // Round of a quotient that may have no value (division by zero): such a
 // figure fails the icon block instead of giving an undefined size.
@@ -58,62 +53,49 @@ QString GlyphText(CButtonIcon icon, const QString &segoeIcon)
     }
 }
 
-QImage CButtonPainter::Render(qreal devicePixelRatio)
-{
-    W = b.width();
-    H = b.height();
-    PW = b.FPen->Width();
-    ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    if (W <= 0 || H <= 0)
-        return {}; // nothing to show
-    QImage image = plat::MakeScaledBitmap(W, H, ratio);
-    {
-        plat::TCanvas c(image);
-        PaintFace(c);
-        MeasureCaption(c);
-        try {
-            PlaceIcon(c);
-        } catch (...) {
-            // A failed icon does not stop the paint: the caption says so.
-            T = QString(kNoEntry, 2) + T;
-        }
-        DrawTexts(c);
-        DrawUnderLine(c);
-        DrawRoundCorners(c);
-    }
-    return Compose(image);
-}
-
-// Outer colour, face colour (faded, flat, greyed, gradient) and caption colour.
-void CButtonPainter::PaintFace(plat::TCanvas &c)
+// Face and caption colours, both faded; a flat face is the outer colour shifted and
+// gives the caption its colour; disabled, a flat caption takes the line colour and
+// any other face is greyed.
+void CButtonPainter::ChooseColors()
 {
     const CButtonState from = b.FPreviousState, to = b.FState;
     const int progress = b.FAnimations->TimeProg();
-    c.Brush.Style = plat::TBrushStyle::bsSolid;
-    c.Brush.Color = b.FPen->OuterColor(to);
-    c.FillRect(plat::Rect(0, 0, W, H));
-    c.Font = b.FFont;
     face = b.FadeBrushColor(from, to, progress, false, false);
     caption = b.FadeTextColor(from, to, progress);
     if (b.FFlatBT) {
         caption = face;
         face = b.FadeBrushColor(from, to, progress, true, false);
     }
-    const plat::TRect r = plat::Rect(PW, PW, W - PW, H - PW);
     if (!b.Enabled()) {
         if (b.FFlatBT)
             caption = b.FTextColors->BLine();
         else
             face = CButton::ClrGray(face);
     }
-    if (b.FGradientSet->Enabled()) {
-        const plat::TColor right = b.FadeBrushColor(from, to, progress, false, true);
-        GradientFillHorizontal(c, r, face, right);
-    } else {
-        c.Brush.Color = face;
-        c.FillRect(r);
+}
+
+// A gradient runs from the face colour at the left toward the state's gradient colour.
+void CButtonPainter::FillFace(plat::TCanvas &c)
+{
+    if (!b.FGradientSet->Enabled()) {
+        TButtonPainter::FillFace(c);
+        return;
     }
+    const plat::TColor right =
+        b.FadeBrushColor(b.FPreviousState, b.FState, b.FAnimations->TimeProg(), false, true);
+    GradientFillHorizontal(c, FaceRect(), face, right);
+}
+
+void CButtonPainter::DrawIconAndCaption(plat::TCanvas &c)
+{
     ApplyFontAutoSize(c);
+    MeasureCaption(c);
+    try {
+        PlaceIcon(c);
+    } catch (...) {
+        MarkIconFailed();
+    }
+    DrawTexts(c);
 }
 
 void CButtonPainter::ApplyFontAutoSize(plat::TCanvas &c) const
@@ -291,54 +273,6 @@ void CButtonPainter::DrawTexts(plat::TCanvas &c)
         c.Font = b.FSubTextFont;
         c.TextOut(at.sx, at.sy, b.FSubText);
     }
-}
-
-void CButtonPainter::DrawUnderLine(plat::TCanvas &c)
-{
-    const CButtonUnderLine &line = *b.FUnderLine;
-    if (!line.Enable())
-        return;
-    const int TH = line.UnderLineThicknes();
-    const plat::TColor color = b.FColors->BLine();
-    if (line.UnderLineRound()) {
-        DrawRoundUnderLine(c, TH, b.Enabled() ? color : CButton::ClrGray(color));
-    } else {
-        FillFlatUnderLine(c, W, H, PW, TH, color);
-    }
-}
-
-// The outline of the rectangle (-TH/2, -TH, W + TH/2, H - PW) itself, not of a
-// shape with half-open right and bottom edges, so the bar is its own mirror image.
-// The stroke is filled as a shape, a pixel counting when its centre is inside. It
-// is grown outward by a hair: where its edge falls exactly on pixel centres (odd
-// thicknesses) the outer pixels are taken on every side alike. A pen of one pixel
-// or less runs through the centres of the rectangle's outermost pixels instead.
-void CButtonPainter::DrawRoundUnderLine(plat::TCanvas &c, int TH, plat::TColor color) const
-{
-    constexpr double kHair = 1.0 / 16;
-    const QRectF exact(QPointF(-TH / 2, -TH), QPointF(W + TH / 2, H - PW));
-    const bool thin = TH <= 1;
-    const QRectF outline = thin ? exact.adjusted(0.5, 0.5, -0.5, -0.5) : exact.adjusted(-kHair, -kHair, kHair, kHair);
-    const int ra = b.FRoundAmount;
-    QPainterPath path;
-    path.addRoundedRect(outline, ra / 2.0, 3 * ra / 2.0, Qt::AbsoluteSize);
-    QPainterPathStroker stroker;
-    stroker.setWidth(thin ? 1 : TH);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainter &painter = c.Painter();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(stroker.createStroke(path), plat::ToQColor(color));
-    painter.restore();
-}
-
-// Nested outlines in the outer colour paint the area outside the rounded face.
-void CButtonPainter::DrawRoundCorners(plat::TCanvas &c)
-{
-    if (!b.FTransparent || b.FRoundAmount < 0)
-        return;
-    FillRoundCorners(c, W, H, b.FRoundAmount, ratio, b.FPen->OuterColor(b.FState));
 }
 
 // The face image scaled into the press-shrunk rectangle on the button's colour.

@@ -14,7 +14,8 @@
 //    waits and how far it shrinks);
 //  - overrides of the hooks below for what the earlier revision lacks (accent
 //    colour, the common preset step, the parent colour);
-//  - its painter, its glyph table and the properties only it has.
+//  - its painter (on the paint steps both share, Lumo.ButtonPainterCore.h), its
+//    glyph table and the properties only it has.
 // The member definitions are in Lumo.ButtonCoreImpl.h; each revision instantiates
 // the core once in its own Lumo.Button.cpp.
 #include <QImage>
@@ -62,6 +63,9 @@ bool ApplicationActive(const std::function<bool()> &source);
 } // namespace buttoncore
 
 using TControlStyle = uint32_t;
+
+template <class Button, class Painter>
+class TButtonPainter;
 
 template <class Revision>
 class TButtonCore : public QWidget, public TOptionOwner {
@@ -171,6 +175,10 @@ public:
     static void SetApplicationActiveSource(std::function<bool()> source) { ActiveSource() = std::move(source); }
 
 protected:
+    // The shared paint steps read the settings as each revision's painter does.
+    template <class, class>
+    friend class TButtonPainter;
+
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

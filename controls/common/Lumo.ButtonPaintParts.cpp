@@ -2,6 +2,8 @@
 
 #include <QCache>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include "platform/Delphi.h"
 #include "platform/ScaledBitmap.h"
@@ -68,6 +70,31 @@ void FillRoundCorners(plat::TCanvas &c, int W, int H, int roundAmount, qreal rat
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     painter.setClipRegion(corners);
     painter.fillRect(corners.boundingRect(), plat::ToQColor(color));
+    painter.restore();
+}
+
+// The outline of the rectangle itself, not of a shape with half-open right and
+// bottom edges, so the bar is its own mirror image. The stroke is filled as a
+// shape, a pixel counting when its centre is inside. It is grown outward by a
+// hair: where its edge falls exactly on pixel centres (odd thicknesses) the outer
+// pixels are taken on every side alike. A pen of one pixel or less runs through
+// the centres of the rectangle's outermost pixels instead.
+void DrawRoundUnderLine(plat::TCanvas &c, int W, int H, int PW, int TH, int roundAmount, plat::TColor color)
+{
+    constexpr double kHair = 1.0 / 16;
+    const QRectF exact(QPointF(-TH / 2, -TH), QPointF(W + TH / 2, H - PW));
+    const bool thin = TH <= 1;
+    const QRectF outline = thin ? exact.adjusted(0.5, 0.5, -0.5, -0.5) : exact.adjusted(-kHair, -kHair, kHair, kHair);
+    QPainterPath path;
+    path.addRoundedRect(outline, roundAmount / 2.0, 3 * roundAmount / 2.0, Qt::AbsoluteSize);
+    QPainterPathStroker stroker;
+    stroker.setWidth(thin ? 1 : TH);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainter &painter = c.Painter();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(stroker.createStroke(path), plat::ToQColor(color));
     painter.restore();
 }
 

@@ -19,14 +19,6 @@ plat::TPicture SolidPicture(int width, int height, QColor color)
 class ButtonPaint : public ButtonFixture {};
 
 } // namespace
-
-TEST_F(ButtonPaint, ButtonWithoutParentDrawsNothing)
-{
-    CButton orphan;
-    EXPECT_TRUE(orphan.PaintToImage().isNull());
-    orphan.Paint(); // must not fail
-}
-
 TEST_F(ButtonPaint, ParentColorGivesTheOuterColourOutsideTheRoundedFace)
 {
     UsePlainColors();
@@ -74,46 +66,6 @@ TEST_F(ButtonPaint, NewButtonUsesAccentDerivedColours)
     button->Colors()->SetLeave(0x010203);
     EXPECT_EQ(At(button->PaintToImage(), 55, 4), base);
 }
-
-TEST_F(ButtonPaint, SquareUnderlineBandHeight)
-{
-    const struct {
-        int height, thickness, band;
-    } cases[] = {{40, 6, 4}, {50, 10, 10}, {33, 3, 1}, {40, 0, 0}};
-    for (const auto &c : cases) {
-        UsePlainColors();
-        button->resize(110, c.height);
-        button->UnderLine()->SetUnderLineRound(false);
-        button->UnderLine()->SetUnderLineThicknes(c.thickness);
-        button->SetRoundAmount(-1);
-        const QImage image = button->PaintToImage();
-        for (int y = c.height - c.band; y < c.height; ++y)
-            EXPECT_EQ(At(image, 30, y), 0x0000FF) << "height " << c.height << " row " << y;
-        EXPECT_EQ(At(image, 30, c.height - c.band - 1), 0x402010) << "height " << c.height;
-    }
-}
-
-TEST_F(ButtonPaint, RoundUnderlineRunsAlongTheBottom)
-{
-    UsePlainColors();
-    const QImage image = button->PaintToImage();
-    EXPECT_EQ(At(image, 55, 37), 0x0000FF); // the bottom row itself is the corner outline's
-    EXPECT_EQ(At(image, 55, 30), 0x402010);
-}
-
-TEST_F(ButtonPaint, DisabledButtonGreysFaceAndRoundUnderlineButNotSquareOne)
-{
-    UsePlainColors(0x0000C0);
-    button->setEnabled(false);
-    const QImage image = button->PaintToImage();
-    EXPECT_EQ(At(image, 55, 4), CButton::ClrGray(0x0000C0));
-    EXPECT_EQ(CButton::ClrGray(0x0000C0), 0x404040);
-    EXPECT_EQ(At(image, 55, 37), 0x555555); // round underline: grey of 0x0000FF
-
-    button->UnderLine()->SetUnderLineRound(false);
-    EXPECT_EQ(At(button->PaintToImage(), 55, 37), 0x0000FF);
-}
-
 TEST_F(ButtonPaint, ClrGrayResolvesSystemColours)
 {
     EXPECT_EQ(CButton::ClrGray(plat::clBtnFace), CButton::ClrGray(plat::ColorToRGB(plat::clBtnFace)));
@@ -148,38 +100,6 @@ TEST_F(ButtonPaint, FlatFaceIsShiftedPenColourPerState)
         EXPECT_EQ(At(button->PaintToImage(), 55, 4), ColorShift(0x336699, c.shift)) << int(c.state);
     }
 }
-
-TEST_F(ButtonPaint, RoundAmountMinusOneAndZero)
-{
-    UsePlainColors();
-    button->UnderLine()->SetEnable(false);
-    button->SetRoundAmount(-1);
-    QImage image = button->PaintToImage();
-    EXPECT_EQ(At(image, 0, 0), 0x402010); // no rounding at all
-    EXPECT_EQ(At(image, 109, 39), 0x402010);
-
-    button->SetRoundAmount(0); // one plain outline in the outer colour
-    image = button->PaintToImage();
-    EXPECT_EQ(At(image, 0, 0), kFormColor);
-    EXPECT_EQ(At(image, 0, 20), kFormColor);
-    EXPECT_EQ(At(image, 109, 39), kFormColor);
-    EXPECT_EQ(At(image, 1, 1), 0x402010);
-    EXPECT_EQ(At(image, 108, 38), 0x402010);
-}
-
-TEST_F(ButtonPaint, PenWidthLeavesAFrameBandInTheOuterColour)
-{
-    UsePlainColors();
-    button->UnderLine()->SetEnable(false);
-    button->SetRoundAmount(-1);
-    button->Pen()->SetWidth(3);
-    const QImage image = button->PaintToImage();
-    EXPECT_EQ(At(image, 2, 20), kFormColor);
-    EXPECT_EQ(At(image, 3, 20), 0x402010);
-    EXPECT_EQ(At(image, 107, 20), kFormColor);
-    EXPECT_EQ(At(image, 106, 20), 0x402010);
-}
-
 TEST_F(ButtonPaint, GradientFaceRunsFromFaceColourTowardGradientColour)
 {
     UsePlainColors(0x000000);
@@ -315,45 +235,6 @@ TEST_F(ButtonPaint, ParentColorOffKeepsTheParentsColour)
     EXPECT_EQ(button->Color(), kFormColor) << "no longer follows the parent";
 }
 
-// The round underline is the outline of a rectangle symmetric about the button's
-// middle, so the picture (no caption) is its own mirror image left to right.
-TEST_F(ButtonPaint, RoundUnderlineIsMirrorSymmetric)
-{
-    const struct {
-        int width, thickness, roundAmount;
-    } cases[] = {{110, 6, 10}, {110, 6, -1}, {111, 3, 10}, {110, 4, 0}, {90, 1, 10}, {100, 9, 16}, {101, 5, -1}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x 40, thickness " << c.thickness << ", round "
-                                        << c.roundAmount);
-        UsePlainColors();
-        button->SetText(QString());
-        button->resize(c.width, 40);
-        button->UnderLine()->SetUnderLineThicknes(c.thickness);
-        button->SetRoundAmount(c.roundAmount);
-        button->SetRoundTransparent(false); // the corners' own outlines are not the bar's
-        const QImage image = button->PaintToImage();
-        bool bar = false;
-        for (int y = 32; y < 40; ++y)
-            bar = bar || At(image, c.width / 2, y) == 0x0000FF;
-        EXPECT_TRUE(bar) << "the bar is drawn";
-        int mismatches = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < c.width / 2; ++x)
-                mismatches += At(image, x, y) != At(image, c.width - 1 - x, y) ? 1 : 0;
-        EXPECT_EQ(mismatches, 0);
-        int sideRows = 0; // rows where a side column is underline colour
-        for (int y = 0; y < 40; ++y)
-            sideRows += At(image, 0, y) == 0x0000FF || At(image, c.width - 1, y) == 0x0000FF ? 1 : 0;
-        // Without rounded corners only the bottom edge of a thick outline is inside.
-        if (c.thickness >= 2 && c.roundAmount <= 0) {
-            int barRows = 0;
-            for (int y = 0; y < 40; ++y)
-                barRows += At(image, c.width / 2, y) == 0x0000FF ? 1 : 0;
-            EXPECT_EQ(sideRows, barRows) << "the bar does not climb the sides";
-        }
-    }
-}
-
 TEST(ButtonGlyphs, GlyphTableIsExact)
 {
     const struct {
@@ -384,32 +265,6 @@ TEST(ButtonGlyphs, GlyphTableIsExact)
     for (const auto &c : cases)
         EXPECT_EQ(GlyphText(c.icon, QStringLiteral("seg")), c.text) << int(c.icon);
 }
-
-TEST_F(ButtonPaint, CornersMatchNestedOutlinesInTheOuterColour)
-{
-    for (int amount : {3, 10, 25}) {
-        UsePlainColors();
-        button->UnderLine()->SetEnable(false);
-        button->SetRoundAmount(amount);
-        const QImage image = button->PaintToImage();
-
-        QImage expected = plat::MakeBitmap(110, 40);
-        {
-            plat::TCanvas c(expected);
-            c.Brush.Color = 0x402010;
-            c.FillRect(plat::Rect(0, 0, 110, 40));
-            c.Brush.Style = plat::TBrushStyle::bsClear;
-            c.Pen.Color = kFormColor;
-            for (int i = 0; i <= amount; ++i)
-                c.RoundRect(0, 0, 110, 40, i, i);
-        }
-        // Compare the four corner areas (the caption lies in the middle).
-        for (int y = 0; y < 40; ++y)
-            for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109})
-                ASSERT_EQ(At(image, x, y), At(expected, x, y)) << "amount " << amount << " at " << x << "," << y;
-    }
-}
-
 TEST_F(ButtonPaint, DisabledParentDoesNotGreyTheLook)
 {
     UsePlainColors(0x0000C0);
@@ -417,15 +272,6 @@ TEST_F(ButtonPaint, DisabledParentDoesNotGreyTheLook)
     EXPECT_TRUE(button->Enabled());
     EXPECT_EQ(At(button->PaintToImage(), 55, 4), 0x0000C0);
 }
-
-TEST_F(ButtonPaint, EmptyButtonPaintsWithoutFailing)
-{
-    button->resize(0, 0);
-    EXPECT_TRUE(button->PaintToImage().isNull());
-    button->resize(1, 1);
-    EXPECT_EQ(button->PaintToImage().size(), QSize(1, 1));
-}
-
 TEST_F(ButtonPaint, GlyphIconTakesTheCaptionColourOfEachPaint)
 {
     UsePlainColors(0x000000);

@@ -13,8 +13,6 @@ namespace {
 
 using lumo::CodePoint;
 
-const QString kNoEntry = CodePoint(0x1F6AB);
-
 // A caption drawn once: colour emoji are bitmap glyphs that the text engine decodes
 // and scales on every draw, far too slow for a fade's repaints. The image carries a
 // margin so overhanging glyph parts are kept.
@@ -106,50 +104,28 @@ QString GlyphText(CButtonIcon icon)
     }
 }
 
-QImage CButtonPainter::Render()
-{
-    W = b.width();
-    H = b.height();
-    PW = b.FPen->Width();
-    if (W <= 0 || H <= 0)
-        return {}; // nothing to show
-    QImage image = plat::MakeBitmap(W, H);
-    {
-        plat::TCanvas c(image);
-        PaintFace(c);
-        T = b.FText;
-        h = 0;
-        if (b.FBitmap.isNull())
-            T = GlyphText(b.FCIcon) + T;
-        else
-            DrawBitmapIcon(c);
-        if (!b.Enabled())
-            caption = CButton::ClrGray(caption);
-        DrawCaption(c);
-        DrawUnderLine(c);
-        DrawRoundCorners(c);
-    }
-    return Compose(image);
-}
-
-// Outer colour, then the face (faded, flat, greyed); the caption colour is the
-// state's own, unfaded.
-void CButtonPainter::PaintFace(plat::TCanvas &c)
+// The state's own caption colour, unfaded (with FlatButton the face colour of the
+// state); the face faded, and greyed when disabled, flat or not.
+void CButtonPainter::ChooseColors()
 {
     const CButtonState from = b.FPreviousState, to = b.FState;
-    outer = b.FPen->OuterColor(to);
-    c.Brush.Style = plat::TBrushStyle::bsSolid;
-    c.Brush.Color = outer;
-    c.FillRect(plat::Rect(0, 0, W, H));
-    c.Font = b.FFont;
-    caption = b.FTextColors->ForState(to);
-    if (b.FFlatBT)
-        caption = b.FColors->ForState(to);
+    caption = b.FFlatBT ? b.FColors->ForState(to) : b.FTextColors->ForState(to);
     face = b.FadeBrushColor(from, to, b.FAnimations->TimeProg(), b.FFlatBT);
     if (!b.Enabled())
         face = CButton::ClrGray(face);
-    c.Brush.Color = face;
-    c.FillRect(plat::Rect(PW, PW, W - PW, H - PW));
+}
+
+void CButtonPainter::DrawIconAndCaption(plat::TCanvas &c)
+{
+    T = b.FText;
+    h = 0;
+    if (b.FBitmap.isNull())
+        T = GlyphText(b.FCIcon) + T;
+    else
+        DrawBitmapIcon(c);
+    if (!b.Enabled())
+        caption = CButton::ClrGray(caption);
+    DrawCaption(c);
 }
 
 // The bitmap in a square of the caption's height left of the centred caption. A
@@ -166,7 +142,7 @@ void CButtonPainter::DrawBitmapIcon(plat::TCanvas &c)
             plat::Rect(W / 2 - tw / 2 - h / 2 - gap, H / 2 - h / 2, W / 2 - tw / 2 + h / 2 - gap, H / 2 + h / 2);
         c.StretchDraw(square, TransparentBitmap(b.FBitmap, b.FCustTColor, b.FMBTColor));
     } catch (const plat::Exception &) {
-        T = kNoEntry + T;
+        MarkIconFailed();
     }
 }
 
@@ -179,33 +155,6 @@ void CButtonPainter::DrawCaption(plat::TCanvas &c)
     const QSize text = rendered.extent;
     c.Draw(W / 2 - (text.width() - h) / 2 - rendered.margin, H / 2 - text.height() / 2 - rendered.margin,
            rendered.image);
-}
-
-void CButtonPainter::DrawUnderLine(plat::TCanvas &c)
-{
-    const CButtonUnderLine &line = *b.FUnderLine;
-    if (!line.Enable())
-        return;
-    const int TH = line.UnderLineThicknes();
-    const plat::TColor color = b.FColors->BLine();
-    if (line.UnderLineRound()) {
-        c.Pen.Style = plat::TPenStyle::psSolid;
-        c.Pen.Width = TH;
-        c.Pen.Color = b.Enabled() ? color : CButton::ClrGray(color);
-        c.Brush.Style = plat::TBrushStyle::bsClear;
-        const int ra = b.FRoundAmount;
-        c.RoundRect(-TH / 2, -TH, W + TH / 2, H - PW, ra, 3 * ra);
-    } else {
-        lumo::FillFlatUnderLine(c, W, H, PW, TH, color);
-    }
-}
-
-// Nested outlines in the outer colour paint the area outside the rounded face.
-void CButtonPainter::DrawRoundCorners(plat::TCanvas &c)
-{
-    if (!b.FTransparent || b.FRoundAmount < 0)
-        return;
-    lumo::FillRoundCorners(c, W, H, b.FRoundAmount, 1, outer);
 }
 
 // The outer colour all round, the image copied into the press-shrunk rectangle

@@ -1,9 +1,13 @@
 #pragma once
-// Renders a whole earlier CButton: face, caption with its glyph or a bitmap beside
-// it, underline, rounded corners and the press shrink, composed off-screen.
+// Renders a whole earlier CButton on the shared paint steps
+// (controls/common/Lumo.ButtonPainterCore.h). What this revision paints its own
+// way: only the face fades (the caption colour changes at once), a disabled face
+// is greyed flat or not, the glyph is written in front of the caption or a bitmap
+// stands beside it, and the press shrink shows the outer colour in full on each side.
 #include <QImage>
 #include <QString>
 
+#include "controls/common/Lumo.ButtonPainterCore.h"
 #include "early/controls/button/Lumo.ButtonOptions.h"
 #include "platform/Canvas.h"
 
@@ -11,23 +15,19 @@ namespace early {
 
 class CButton;
 
-class CButtonPainter {
+class CButtonPainter : public lumo::TButtonPainter<CButton, CButtonPainter> {
 public:
-    explicit CButtonPainter(CButton &button) : b(button) {}
-    QImage Render();
+    using TButtonPainter::TButtonPainter;
 
 private:
-    void PaintFace(plat::TCanvas &c);
+    friend class lumo::TButtonPainter<CButton, CButtonPainter>;
+
+    void ChooseColors();
+    void DrawIconAndCaption(plat::TCanvas &c);
     void DrawBitmapIcon(plat::TCanvas &c);
     void DrawCaption(plat::TCanvas &c);
-    void DrawUnderLine(plat::TCanvas &c);
-    void DrawRoundCorners(plat::TCanvas &c);
-    QImage Compose(const QImage &face) const;
+    QImage Compose(const QImage &image) const;
 
-    CButton &b;
-    int W = 0, H = 0, PW = 0;
-    plat::TColor outer = 0, face = 0, caption = 0;
-    QString T;
     int h = 0; // side of the bitmap square, 0 without a bitmap
 };
 
