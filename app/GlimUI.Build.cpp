@@ -1,16 +1,13 @@
 // The current window's own controls: its buttons, the Settings panel, the
 // slideshow's pause banner and the six-picture grid, and its layout. Places are
 // left, top, width, height at the design client size of 862 x 438.
-#include <QHBoxLayout>
-#include <QPalette>
 #include <QMouseEvent>
-#include <QUrl>
+#include <QPalette>
 
 #include "app/GlimUI.h"
-#include "viewer/WindowButtons.h"
-#include "viewer/Symbols.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
+#include "viewer/WindowButtons.h"
 
 namespace {
 

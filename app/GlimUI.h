@@ -81,8 +81,9 @@ public:
 
 private:
     // What this edition decides: five page fetches, then Retry starts five more
-    // and declining ends the action (the constructor's TEdition); Skip seen and
-    // Generate new on error are options; the grid may take Generate's place.
+    // and declining ends the action; "Segoe UI", the history list in "Mul", the
+    // strip at 305 (the constructor's TEdition); Skip seen and Generate new on
+    // error are options; the grid may take Generate's place.
     int AskAfterFailedFetches() override;
     QString DataFolder() const override;
     std::vector<glim::TOptionMarker> OptionMarkers() const override;

@@ -53,7 +53,8 @@ public:
 private:
     // What this edition decides: two page fetches, then the question with OK and
     // Retry after every further failure, and OK lets the action go on with an
-    // empty address (the constructor's TEdition); every drawn code is taken; a
+    // empty address; "Tahoma" in the window and both lists, the strip at 525 (the
+    // constructor's TEdition); every drawn code is taken; a
     // failed load keeps its text until the next action; no option markers besides
     // the look's, no grid.
     int AskAfterFailedFetches() override;
