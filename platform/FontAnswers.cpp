@@ -66,6 +66,7 @@ void TFontAnswers::UseFile(const QString &path)
     }
     const QMutexLocker locked(&lock_);
     path_ = path;
+    fingerprint_ = fingerprint;
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         answers_.insert(it.key(), it.value());
     changed_ = answers_.size() != read.size();
@@ -73,12 +74,11 @@ void TFontAnswers::UseFile(const QString &path)
 
 void TFontAnswers::Save()
 {
-    const QString fingerprint = FontSetFingerprint();
     const QMutexLocker locked(&lock_);
     if (path_.isEmpty() || !changed_)
         return;
     QDir().mkpath(QFileInfo(path_).path());
-    QByteArray bytes = fingerprint.toUtf8() + '\n';
+    QByteArray bytes = fingerprint_.toUtf8() + '\n';
     for (auto it = answers_.cbegin(); it != answers_.cend(); ++it)
         if (Storable(it.key()) && Storable(it.value()))
             bytes += (it.key() + QLatin1Char('\t') + it.value() + QLatin1Char('\n')).toUtf8();

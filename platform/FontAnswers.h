@@ -56,6 +56,7 @@ private:
     mutable QHash<QString, uint64_t> lastUse_; // answers read from the file: never used in this run
     mutable uint64_t clock_ = 0;
     QString path_;
+    QString fingerprint_; // of the fonts this run started with, whose answers it keeps
     bool changed_ = false;
 };
 
