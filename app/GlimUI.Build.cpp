@@ -81,11 +81,6 @@ void TForm1::CreateControls()
 void TForm1::SetUpButtons()
 {
     glim::SetUpSharedButtons(*this);
-    for (lumo::CButton *star : {FavBT, BtTheme}) {
-        star->TextColors()->SetEnter(0x00FFFF);
-        star->TextColors()->SetLeave(0x00FFFF);
-        star->TextColors()->SetDown(0x4080FF);
-    }
     for (lumo::CButton *glyph : {BtCopy, BtSettings})
         glyph->SetFont(plat::TFont::Named(QStringLiteral("Segoe Fluent Icons"), -16));
     Back->SetShowCaption(false);
