@@ -85,8 +85,6 @@ void TForm1::SetUpButtons()
         glyph->SetFont(plat::TFont::Named(QStringLiteral("Segoe Fluent Icons"), -16));
     Back->SetShowCaption(false);
     Next->SetShowCaption(false);
-    Back->SetButtonIcon(lumo::cicBack);
-    Next->SetButtonIcon(lumo::cicNext);
     BtSettings->OnClick = [this](lumo::CButton *) { BtSettingsClick(); };
 }
 
