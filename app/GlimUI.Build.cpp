@@ -82,7 +82,7 @@ void TForm1::SetUpButtons()
 {
     glim::SetUpSharedButtons(*this);
     for (lumo::CButton *glyph : {BtCopy, BtSettings})
-        glyph->SetFont(plat::TFont::Named(QStringLiteral("Segoe Fluent Icons"), -16));
+        glim::SetCaptionFace(*glyph, QStringLiteral("Segoe Fluent Icons"), -16);
     Back->SetShowCaption(false);
     Next->SetShowCaption(false);
     BtSettings->OnClick = [this](lumo::CButton *) { BtSettingsClick(); };
@@ -125,6 +125,8 @@ void TForm1::CreateSlideshowControls()
     ShowPause->setAutoFillBackground(true);
     ShowPause->setCursor(Qt::PointingHandCursor);
     ShowPause->hide();
+    // The banner lies right above the picture, under the information panel and the strip.
+    ShowPause->stackUnder(InfoPn);
 }
 
 void TForm1::CreateMultiView()

@@ -122,7 +122,7 @@ void TViewerWindow::CreateInfoPanel()
     exx = symbol(NotAvailableSymbol);
     exx->hide();
     Stat = new TActivityIndicator(InfoPn);
-    Stat->setGeometry(121, 3, 32, 32);
+    Stat->setGeometry(121, 3, 31, 32);
     Stat->SetAnimate(true);
     TipIn = new QLabel(QStringLiteral("Press \"generate\" to find a new image"), InfoPn);
     TipIn->setGeometry(0, 41, 265, 15);
@@ -177,6 +177,9 @@ int TViewerWindow::InnerDesignWidth() const
     return kDesignClientSize.width() - 40 - frame - margins.left() - margins.right();
 }
 
+// The strip keeps its design width unless a text needs more; then it widens
+// leftwards, keeping its right edge, so no notice is cut (at its design width of
+// 257 the save-failure notice would be). Both windows do this.
 void TViewerWindow::PlaceNotificationStrip()
 {
     const int textWidth = std::max(ai_1->sizeHint().width(), ai_2->sizeHint().width());

@@ -92,8 +92,20 @@ void TViewerWindow::RestoreSettings()
         return;
     for (const TOptionMarker &option : OptionMarkers())
         option.Box->setChecked(MarkerExists(localfolder + option.FileName));
-    LoadListFile(localfolder + "history.dat", itemhistory, HistoryEncoding);
-    LoadListFile(localfolder + "favlist.dat", favlist, FavoritesEncoding);
+    historyRead_ = RestoreList(localfolder + "history.dat", itemhistory, HistoryEncoding);
+    favoritesRead_ = RestoreList(localfolder + "favlist.dat", favlist, FavoritesEncoding);
+}
+
+// A list that cannot be read is reported on its own, so the other list still loads.
+bool TViewerWindow::RestoreList(const QString &fileName, QListWidget *list, TTextEncoding &encoding)
+{
+    try {
+        LoadListFile(fileName, list, encoding);
+        return true;
+    } catch (const plat::Exception &error) {
+        plat::ReportError(error.Message());
+        return false;
+    }
 }
 
 void TViewerWindow::closeEvent(QCloseEvent *event)
@@ -138,8 +150,10 @@ void TViewerWindow::SaveSettings()
     WriteMarker(localfolder + "dark.dat", dark);
     for (const TOptionMarker &option : OptionMarkers())
         WriteMarker(localfolder + option.FileName, option.Box->isChecked());
-    WriteTextList(localfolder + "history.dat", ListEntries(itemhistory), HistoryEncoding);
-    WriteTextList(localfolder + "favlist.dat", ListEntries(favlist), FavoritesEncoding);
+    if (historyRead_)
+        WriteTextList(localfolder + "history.dat", ListEntries(itemhistory), HistoryEncoding);
+    if (favoritesRead_)
+        WriteTextList(localfolder + "favlist.dat", ListEntries(favlist), FavoritesEncoding);
 }
 
 void TViewerWindow::BtHistoryClick()

@@ -280,6 +280,7 @@ protected:
     void ShowLoadFailure(const TLoadResult &result);
     void ShowLoadingPanel();
     void RestoreSettings();
+    bool RestoreList(const QString &fileName, QListWidget *list, TTextEncoding &encoding);
     void SaveSettings();
     void StopLoading();
     void CopyPageLink(const QString &code) const;
@@ -306,6 +307,10 @@ private:
     TActionButtons buttons_;
     std::unique_ptr<TImageLoader> loader_;
     TInfoPanelState panelBeforeLoad_;
+    // A list file that could not be read at start is left as it is at the close:
+    // the list on screen started empty and must not replace what the file holds.
+    bool historyRead_ = true;
+    bool favoritesRead_ = true;
 };
 
 } // namespace glim

@@ -65,13 +65,23 @@ template <class TForm, class TButton> struct TSharedButtons {
     static constexpr Place UpperRowStart[] = {History, Favorites, Star, Theme, Back, Next};
 };
 
+// Gives a button a caption face and height; the rest of its font (the caption
+// colour every window button keeps) stays as the button made it.
+template <class TButton> void SetCaptionFace(TButton &button, const QString &name, int height, bool bold = false)
+{
+    plat::TFont font = button.Font();
+    font.Name = name;
+    font.Height = height;
+    font.Bold = bold;
+    button.SetFont(font);
+}
+
 // A button of the window: its caption in "Segoe UI Semibold" at height -16.
 template <class TButton> TButton *MakeCaptionButton(QWidget *parent, const QString &text)
 {
-    static const plat::TFont font = plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -16);
     auto *button = new TButton(parent);
     button->SetText(text);
-    button->SetFont(font);
+    SetCaptionFace(*button, QStringLiteral("Segoe UI Semibold"), -16);
     return button;
 }
 
@@ -80,7 +90,7 @@ template <class TButton> TButton *MakeCaptionButton(QWidget *parent, const QStri
 template <class TForm> void SetUpSharedButtons(TForm &w)
 {
     for (auto *star : {w.FavBT, w.BtTheme})
-        star->SetFont(plat::TFont::Named(QStringLiteral("Segoe UI Semibold"), -21, star == w.BtTheme));
+        SetCaptionFace(*star, QStringLiteral("Segoe UI Semibold"), -21, star == w.BtTheme);
     w.BtGen->OnClick = [&w](auto *) { w.GenerateNew(); };
     w.BtClear->OnClick = [&w](auto *) { w.BtClearClick(); };
     w.BtSave->OnClick = [&w](auto *) { w.BtSaveClick(); };

@@ -4,6 +4,7 @@
 // the show it has its frame back, in the normal state at its normal size.
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include "tests/desktop/X11Window.h"
 #include "tests/viewer/ViewerFixture.h"
@@ -13,15 +14,24 @@ namespace {
 const QString kFullScreen = QStringLiteral("_NET_WM_STATE_FULLSCREEN");
 const QString kMaximised = QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT");
 constexpr int kWindowManagerWaitMs = 10000;
+// On a busy machine openbox takes seconds to start, and to frame and show a window.
+constexpr int kWindowManagerStartMs = 60000;
+constexpr int kFirstExposeMs = 30000;
 
 class SlideshowOnTheDesktop : public ViewerTest {
 protected:
     static void SetUpTestSuite()
     {
         ViewerTest::SetUpTestSuite();
+        // openbox claims the screen early in its start; a window asked to show before
+        // that start is over may never be mapped. It runs the start-up command once
+        // it is ready.
+        started = new QTemporaryDir;
         windowManager = new QProcess;
         windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        windowManager->start(QStringLiteral("openbox"),
+                             {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                              QStringLiteral("touch '%1'").arg(StartedMarker())});
     }
 
     static void TearDownTestSuite()
@@ -31,8 +41,12 @@ protected:
             windowManager->kill();
         delete windowManager;
         windowManager = nullptr;
+        delete started;
+        started = nullptr;
         ViewerTest::TearDownTestSuite();
     }
+
+    static QString StartedMarker() { return started->filePath(QStringLiteral("openbox-started")); }
 
     void SetUp() override
     {
@@ -41,7 +55,9 @@ protected:
         ASSERT_TRUE(windowManager->waitForStarted(kWindowManagerWaitMs))
             << "openbox does not start (scripts/install-deps.sh installs it): "
             << windowManager->errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor(x11test::WindowManagerRuns, kWindowManagerWaitMs)) << "openbox manages no windows";
+        ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(StartedMarker()); }, kWindowManagerStartMs))
+            << "openbox did not finish its start";
+        ASSERT_TRUE(x11test::WindowManagerRuns()) << "openbox manages no windows";
         service->RoutePicture("img/a.png", testsvc::PngBytes(16, 12, 0x2080C0));
         ServeEveryPage("img/a.png");
     }
@@ -62,9 +78,11 @@ protected:
     }
 
     static QProcess *windowManager;
+    static QTemporaryDir *started;
 };
 
 QProcess *SlideshowOnTheDesktop::windowManager = nullptr;
+QTemporaryDir *SlideshowOnTheDesktop::started = nullptr;
 
 TEST_F(SlideshowOnTheDesktop, BothViewsCoverTheScreenAndTheWindowComesBackAfterTheShow)
 {
@@ -81,7 +99,7 @@ TEST_F(SlideshowOnTheDesktop, BothViewsCoverTheScreenAndTheWindowComesBackAfterT
         TForm1 &w = Open();
         w.MultiView->setChecked(c.grid);
         c.maximised ? w.showMaximized() : w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kFirstExposeMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Managed(c.maximised); }, kWindowManagerWaitMs))
             << State().join(' ').toStdString();
         const QRect normal = w.normalGeometry();

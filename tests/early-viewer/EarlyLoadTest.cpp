@@ -129,4 +129,14 @@ TEST_F(EarlyViewerTest, NotificationStripKeepsItsPlaceFromTheRight)
     EXPECT_EQ(w.Notif->y(), 46);
 }
 
+// Every button's caption font keeps the colour all window buttons share.
+TEST_F(EarlyViewerTest, EveryButtonsCaptionFontKeepsTheButtonsColour)
+{
+    early::TForm1 &w = Open();
+    const QList<early::CButton *> buttons = w.findChildren<early::CButton *>();
+    ASSERT_GE(buttons.size(), 14);
+    for (const early::CButton *button : buttons)
+        EXPECT_EQ(button->Font().Color, 0xD7821A) << button->objectName().toStdString();
+}
+
 } // namespace

@@ -206,4 +206,15 @@ inline QByteArray Reshaped(const QByteArray &png, const EncoderShape &shape)
     return out + Chunk("IEND", QByteArray());
 }
 
+// A plain PNG file (ending in IEND) made exactly fileSize bytes long by a comment
+// before its end, as an image tool writes one; the picture decodes unchanged.
+inline QByteArray PaddedToSize(const QByteArray &png, qsizetype fileSize)
+{
+    const qsizetype end = png.size() - 12; // the IEND chunk
+    QByteArray body("Comment");
+    body.append('\0');
+    body.append(QByteArray(fileSize - png.size() - 12 - body.size(), 'x'));
+    return png.left(end) + Chunk("tEXt", body) + png.mid(end);
+}
+
 } // namespace pngfixture

@@ -115,6 +115,12 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
     service->RoutePicture("img/gone.png", QByteArray(503, 'x'));
     service->RoutePicture("img/gonepng.png", gonePng);
+    // A picture that would decode is still the notice at exactly 503 bytes.
+    const QByteArray decodable503 = pngfixture::PaddedToSize(testsvc::PngBytes(4, 3), 503);
+    ASSERT_EQ(decodable503.size(), 503);
+    ASSERT_EQ(QImage::fromData(decodable503).size(), QSize(4, 3));
+    service->RoutePicture("img/gone503.png", decodable503);
+    service->RoutePicture("img/empty.png", QByteArray()); // a file that exists and cannot decode
     service->RoutePicture("img/text.png", "<html>not a picture</html>", "text/html");
     service->RoutePicture("img/cut.png", png.left(png.size() - 20)); // served whole, but the file is cut short
     service->RoutePicture("img/huge.png", HugeClaimPng());
@@ -137,6 +143,8 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
         {"img/a.bmp", TLoadOutcome::Shown, {5, 5}},
         {"img/gone.png", TLoadOutcome::Gone, {}},
         {"img/gonepng.png", TLoadOutcome::Gone, {}},
+        {"img/gone503.png", TLoadOutcome::Gone, {}},
+        {"img/empty.png", TLoadOutcome::Invalid, {}},
         {"img/none.png", TLoadOutcome::Missing, {}},
         {"img/text.png", TLoadOutcome::Invalid, {}},
         {"img/cut.png", TLoadOutcome::Invalid, {}},

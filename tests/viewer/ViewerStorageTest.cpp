@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "viewer/SignalCloser.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {
@@ -64,8 +65,43 @@ TEST_F(ViewerStorage, AnUnreadableListAtStartIsReportedAndTheWindowOpens)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains("history.dat"));
     EXPECT_TRUE(w.SkipSeen->isChecked()) << "the markers come before the lists";
-    EXPECT_EQ(w.favlist->count(), 0) << "the lists loaded so far: none";
+    EXPECT_EQ(glim::ListEntries(w.favlist), QStringList{"fav001"}) << "the other list still loads";
     EXPECT_NE(FHTTP, nullptr);
+}
+
+// One list file the user may write but not read: it is reported, the other list
+// loads, and the close leaves the unreadable file's bytes as they were.
+TEST_F(ViewerStorage, AListThatCouldNotBeReadKeepsItsFileAtTheClose)
+{
+    if (testsvc::RanInUnprivilegedChild())
+        return;
+    struct Case {
+        const char *unreadable;
+        const char *readable;
+    };
+    for (const Case &c : {Case{"history.dat", "favlist.dat"}, Case{"favlist.dat", "history.dat"}}) {
+        SCOPED_TRACE(c.unreadable);
+        WriteFile(c.unreadable, "aaaaaa\r\nbbbbbb\r\n");
+        WriteFile(c.readable, "cccccc\r\n");
+        ASSERT_TRUE(QFile::setPermissions(Folder() + c.unreadable, QFileDevice::WriteOwner));
+        reports.clear();
+        TForm1 &w = Open();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports[0].contains(c.unreadable)) << reports[0].toStdString();
+        const bool historyUnreadable = QByteArray(c.unreadable) == "history.dat";
+        QListWidget *unreadList = historyUnreadable ? w.itemhistory : w.favlist;
+        QListWidget *readList = historyUnreadable ? w.favlist : w.itemhistory;
+        EXPECT_EQ(unreadList->count(), 0);
+        EXPECT_EQ(glim::ListEntries(readList), QStringList{"cccccc"});
+        unreadList->addItem("dddddd");
+        readList->addItem("eeeeee");
+        ASSERT_TRUE(w.close());
+        EXPECT_EQ(reports.size(), 1) << "the close writes without a failure";
+        ASSERT_TRUE(QFile::setPermissions(Folder() + c.unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        EXPECT_EQ(FileBytes(c.unreadable), "aaaaaa\r\nbbbbbb\r\n");
+        EXPECT_EQ(FileBytes(c.readable), "cccccc\r\neeeeee\r\n");
+        form.reset();
+    }
 }
 
 TEST_F(ViewerStorage, ListsKeepTheirEncodingAndMark)

@@ -6,6 +6,7 @@
 #include "app/about/About_u.h"
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"
+#include "tests/platform/PngFixtures.h"
 #include "tests/support/TestTiming.h"
 #include "tests/viewer/ViewerFixture.h"
 
@@ -155,7 +156,7 @@ TEST_F(ViewerTest, HistoryOpenedAfterAGenerateShowsTheNewEntry)
 struct OutcomeCase {
     const char *name;
     QString picturePath;  // what the page links to ("" : a page without the marker)
-    QByteArray body;      // served at picturePath (empty: not routed)
+    std::optional<QByteArray> body; // served at picturePath (none: not routed)
     const char *tip;
     bool error;           // err shown (else exx)
     bool keepsPrevious;
@@ -166,10 +167,13 @@ TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
 {
     const OutcomeCase cases[] = {
         {"gone", "img/gone.png", QByteArray(503, 'z'), "File does not exist or is no longer avalabile.", false, true},
+        {"gone (a picture of 503 bytes)", "img/gone503.png", pngfixture::PaddedToSize(testsvc::PngBytes(4, 3), 503),
+         "File does not exist or is no longer avalabile.", false, true},
         {"missing (404)", "img/none.png", {}, "File not avalabile on server.", false, false},
         {"missing (no marker)", "", {}, "File not avalabile on server.", false, false},
         {"missing (not a web address)", "file:///etc/hostname.png", {}, "File not avalabile on server.", false, false},
         {"invalid (text file)", "img/text.png", "<html>Error</html>", "Image is of invalid format", true, false},
+        {"invalid (empty file)", "img/empty.png", QByteArray(), "Image is of invalid format", true, false},
     };
     service->RoutePicture("img/first.png", testsvc::PngBytes(12, 12));
     TForm1 &w = Open();
@@ -182,8 +186,8 @@ TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
         ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         ASSERT_NE(Shown(), nullptr);
-        if (!c.body.isEmpty())
-            service->RoutePicture(c.picturePath, c.body, "text/html");
+        if (c.body)
+            service->RoutePicture(c.picturePath, *c.body, "text/html");
         if (QString(c.name).contains("no marker"))
             service->SetPageFallback([](const QString &) { return testsvc::Reply(200, "<html>nothing</html>"); });
         else if (c.picturePath.startsWith("file:"))
@@ -538,6 +542,32 @@ TEST_F(ViewerTest, SkipAlreadySeenDrawsAgainForCodesOfTheHistory)
     w.SkipSeen->setChecked(true);
     EXPECT_EQ(w.RandomID(), "zzz999");
     EXPECT_EQ(next, 3);
+}
+
+// Inside the picture area, bottom to top: the picture, the pause banner, the
+// information panel, the notification strip and the grid; the panel's symbols and
+// its activity indicator share one spot.
+TEST_F(ViewerTest, ThePictureAreaStacksItsLayersAndTheSymbolsShareOneSpot)
+{
+    TForm1 &w = Open();
+    QList<QWidget *> layers;
+    for (QObject *child : w.iholdaa->children())
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            layers.append(widget);
+    EXPECT_EQ(layers, (QList<QWidget *>{w.imgd, w.ShowPause, w.InfoPn, w.Notif, w.MultiViewList}));
+    for (QWidget *symbol : std::initializer_list<QWidget *>{w.Inf, w.err, w.exx, w.Stat})
+        EXPECT_EQ(symbol->geometry(), QRect(121, 3, 31, 32)) << symbol->metaObject()->className();
+}
+
+// Every button's caption font keeps the colour all window buttons share, whatever
+// face and height the window gives it.
+TEST_F(ViewerTest, EveryButtonsCaptionFontKeepsTheButtonsColour)
+{
+    TForm1 &w = Open();
+    const QList<lumo::CButton *> buttons = w.findChildren<lumo::CButton *>();
+    ASSERT_GE(buttons.size(), 19);
+    for (const lumo::CButton *button : buttons)
+        EXPECT_EQ(button->Font().Color, 0xD7821A) << button->objectName().toStdString();
 }
 
 } // namespace
