@@ -8,17 +8,7 @@
 # Installs what it needs when missing (the build's packages, xdotool, ImageMagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-missing=()
-for p in xdotool imagemagick; do
-  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh xdotool imagemagick
 source scripts/compiler-cache.sh
 
 build_dir=$(realpath -m "${BUILD_DIR:-build-shots}")
@@ -96,7 +86,9 @@ start_display() {
     sleep 0.1
   done
   [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$work/display")
+  local number
+  number=$(head -n1 "$work/display")
+  export DISPLAY=:$number
 }
 
 # The pixels of the window, hashed: tells whether it changed.
