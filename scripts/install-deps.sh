@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Glimmora needs to build, run and test.
 # Quick when everything is already there: only missing packages reach apt-get.
+# Arguments: more packages a script needs besides these (for example xdotool).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth openbox openssl ca-certificates clang
   xdg-utils shared-mime-info desktop-file-utils appstream dbus-daemon
+  "$@"
 )
 
 missing=()
