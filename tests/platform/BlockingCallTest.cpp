@@ -194,6 +194,7 @@ TEST_F(BlockingCallTest, WhatFallsDueDuringTheWaitRunsRightAfterItInTheOrderItCa
         TArrivalOrder arrivals(&tick, button);
         std::mutex release;
         release.lock(); // the completion's worker waits for it
+        bool released = false;
         const std::atomic<bool> withdrawn{false};
         std::atomic<bool> handedOver{false}, allCame{false};
         std::thread completer([&] {
@@ -212,8 +213,10 @@ TEST_F(BlockingCallTest, WhatFallsDueDuringTheWaitRunsRightAfterItInTheOrderItCa
                 QCoreApplication::instance()->installEventFilter(&arrivals);
             if (started == arrivals.Seen.size() && started < order.size()) {
                 const QString next = order[started++];
-                if (next == "completion")
+                if (next == "completion") {
                     release.unlock();
+                    released = true;
+                }
                 else if (next == "tick")
                     tick.start(0);
                 else
@@ -229,6 +232,8 @@ TEST_F(BlockingCallTest, WhatFallsDueDuringTheWaitRunsRightAfterItInTheOrderItCa
         });
         driver.stop();
         QCoreApplication::instance()->removeEventFilter(&arrivals);
+        if (!released)
+            release.unlock(); // a failed run must not leave the worker waiting
         EXPECT_EQ(arrivals.Seen, order) << "each fell due inside the wait, in this order";
         EXPECT_EQ(ranDuringWait, QStringList()) << "nothing ran during the wait";
         EXPECT_EQ(ran, QStringList()) << "nothing ran in the caller's step after the wait";
