@@ -163,6 +163,7 @@ void ShowPictureAndReport(TForm1 &window)
 
 // What the process holds: resident memory, open descriptors and threads.
 struct TProcessFigures {
+    int Pictures = 0; // shown when the figures were taken
     long RssKb = -1;
     int Descriptors = -1;
     int Threads = -1;
@@ -432,16 +433,15 @@ QString longRunPage, usualPage;
 std::optional<TProcessFigures> ReadFigures(TChild &child, const char *when)
 {
     TProcessFigures figures;
-    int pictures = 0;
     const std::string format = std::string(when) + " %d rss-kb %ld fds %d threads %d";
-    if (std::sscanf(child.ReadLine().c_str(), format.c_str(), &pictures, &figures.RssKb, &figures.Descriptors,
+    if (std::sscanf(child.ReadLine().c_str(), format.c_str(), &figures.Pictures, &figures.RssKb, &figures.Descriptors,
                     &figures.Threads) != 4)
         return std::nullopt;
     return figures;
 }
 
-// The figures after the first ten pictures and after kLongRunPictures, as growth per
-// hundred pictures between the two.
+// The figures after the first ten pictures (twelve in the grid) and after
+// kLongRunPictures, as growth per hundred pictures between the two.
 void BM_LongRun(benchmark::State &state, const char *view)
 {
     const QString address = longRunPage;
@@ -453,11 +453,13 @@ void BM_LongRun(benchmark::State &state, const char *view)
         TChild child(arguments);
         const std::optional<TProcessFigures> first = ReadFigures(child, "first");
         const std::optional<TProcessFigures> last = first ? ReadFigures(child, "last") : std::nullopt;
-        if (!last) {
+        if (!last || last->Pictures <= first->Pictures) {
             state.SkipWithError("the long run did not finish");
             break;
         }
-        const double hundreds = double(kLongRunPictures - kFirstPictures) / 100.0;
+        const double hundreds = double(last->Pictures - first->Pictures) / 100.0;
+        state.counters["pictures_first"] = first->Pictures;
+        state.counters["pictures_last"] = last->Pictures;
         state.counters["rss_first_mb"] = double(first->RssKb) / 1024.0;
         state.counters["rss_last_mb"] = double(last->RssKb) / 1024.0;
         state.counters["rss_mb_per_100"] = double(last->RssKb - first->RssKb) / 1024.0 / hundreds;
@@ -477,9 +479,9 @@ void PrintLongRun(const bench::TMedianReporter &reporter, const char *name, cons
     const auto counter = [&](const char *key) { return reporter.Counter(name, key).value_or(-1); };
     if (!reporter.Counter(name, "rss_last_mb"))
         return;
-    std::printf("long run, %s, after %d pictures against after the first %d: resident %.1f -> %.1f MB (%+.2f MB per "
-                "100), descriptors %.0f -> %.0f (%+.2f per 100), threads %.0f -> %.0f (%+.2f per 100)\n",
-                view, kLongRunPictures, kFirstPictures, counter("rss_first_mb"), counter("rss_last_mb"),
+    std::printf("long run, %s, after %.0f pictures against after the first %.0f: resident %.1f -> %.1f MB (%+.2f MB "
+                "per 100), descriptors %.0f -> %.0f (%+.2f per 100), threads %.0f -> %.0f (%+.2f per 100)\n",
+                view, counter("pictures_last"), counter("pictures_first"), counter("rss_first_mb"), counter("rss_last_mb"),
                 counter("rss_mb_per_100"), counter("fds_first"), counter("fds_last"), counter("fds_per_100"),
                 counter("threads_first"), counter("threads_last"), counter("threads_per_100"));
 }
