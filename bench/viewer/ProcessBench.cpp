@@ -205,20 +205,22 @@ constexpr int kFirstPictures = 10;
 
 // Generates pictures one after another, each once the one before has been shown
 // (the grid's fill returns when its six are in), and reports the process figures
-// after the first ten and after all of them.
+// after the first ten, after half of them and after all of them.
 void ShowPicturesAndReport(TForm1 &window, bool grid, int pictures)
 {
     window.MultiView->setChecked(grid);
     // A timer of the window: a grid fill holds it back until the fill is over.
     auto *step = new QTimer(&window);
     auto shown = std::make_shared<int>(0);
-    auto reportedFirst = std::make_shared<bool>(false);
-    QObject::connect(step, &QTimer::timeout, [&window, grid, pictures, shown, reportedFirst] {
+    auto reported = std::make_shared<int>(0);
+    QObject::connect(step, &QTimer::timeout, [&window, grid, pictures, shown, reported] {
         if (!window.BtGen->isEnabled() || window.Loader().Busy())
             return;
-        if (!*reportedFirst && *shown >= kFirstPictures) {
-            *reportedFirst = true;
-            PrintFigures("first", *shown);
+        const char *const stages[] = {"first", "middle"};
+        const int marks[] = {kFirstPictures, pictures / 2};
+        if (*reported < 2 && *shown >= marks[*reported]) {
+            PrintFigures(stages[*reported], *shown);
+            ++*reported;
         }
         if (*shown >= pictures) {
             PrintFigures("last", *shown);
@@ -441,7 +443,8 @@ std::optional<TProcessFigures> ReadFigures(TChild &child, const char *when)
 }
 
 // The figures after the first ten pictures (twelve in the grid) and after
-// kLongRunPictures, as growth per hundred pictures between the two.
+// kLongRunPictures, as growth per hundred pictures between the two; and the
+// memory's growth over the second half alone.
 void BM_LongRun(benchmark::State &state, const char *view)
 {
     const QString address = longRunPage;
@@ -452,8 +455,9 @@ void BM_LongRun(benchmark::State &state, const char *view)
         arguments.push_back(std::to_string(kLongRunPictures));
         TChild child(arguments);
         const std::optional<TProcessFigures> first = ReadFigures(child, "first");
-        const std::optional<TProcessFigures> last = first ? ReadFigures(child, "last") : std::nullopt;
-        if (!last || last->Pictures <= first->Pictures) {
+        const std::optional<TProcessFigures> middle = first ? ReadFigures(child, "middle") : std::nullopt;
+        const std::optional<TProcessFigures> last = middle ? ReadFigures(child, "last") : std::nullopt;
+        if (!last || last->Pictures <= middle->Pictures || middle->Pictures <= first->Pictures) {
             state.SkipWithError("the long run did not finish");
             break;
         }
@@ -463,6 +467,9 @@ void BM_LongRun(benchmark::State &state, const char *view)
         state.counters["rss_first_mb"] = double(first->RssKb) / 1024.0;
         state.counters["rss_last_mb"] = double(last->RssKb) / 1024.0;
         state.counters["rss_mb_per_100"] = double(last->RssKb - first->RssKb) / 1024.0 / hundreds;
+        // A leak goes on rising over the second half; settling after the start does not.
+        state.counters["rss_mb_per_100_second_half"] =
+            double(last->RssKb - middle->RssKb) / 1024.0 / (double(last->Pictures - middle->Pictures) / 100.0);
         state.counters["fds_first"] = first->Descriptors;
         state.counters["fds_last"] = last->Descriptors;
         state.counters["fds_per_100"] = double(last->Descriptors - first->Descriptors) / hundreds;
@@ -480,9 +487,10 @@ void PrintLongRun(const bench::TMedianReporter &reporter, const char *name, cons
     if (!reporter.Counter(name, "rss_last_mb"))
         return;
     std::printf("long run, %s, after %.0f pictures against after the first %.0f: resident %.1f -> %.1f MB (%+.2f MB "
-                "per 100), descriptors %.0f -> %.0f (%+.2f per 100), threads %.0f -> %.0f (%+.2f per 100)\n",
+                "per 100; %+.2f over the second half), descriptors %.0f -> %.0f (%+.2f per 100), threads %.0f -> %.0f "
+                "(%+.2f per 100)\n",
                 view, counter("pictures_last"), counter("pictures_first"), counter("rss_first_mb"), counter("rss_last_mb"),
-                counter("rss_mb_per_100"), counter("fds_first"), counter("fds_last"), counter("fds_per_100"),
+                counter("rss_mb_per_100"), counter("rss_mb_per_100_second_half"), counter("fds_first"), counter("fds_last"), counter("fds_per_100"),
                 counter("threads_first"), counter("threads_last"), counter("threads_per_100"));
 }
 
