@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -20,57 +21,87 @@ namespace {
 // The cancel flags of the waits under way on this thread, innermost last.
 thread_local std::vector<std::atomic<bool> *> waits;
 
-// Installed on the application, it sees every event of this thread first and
-// holds back the timer events addressed to owner or anything below it. When the
-// wait ends, each timer that fell due meanwhile gets one timer event (however
-// many periods passed), so its handler runs as soon as the caller's step is over
-// rather than a whole period later.
-class TimerHold : public QObject {
+// Input that acts: presses, releases, moves, the wheel, keys. Entering, leaving and
+// hovering only change how a control looks, and an enter must never come after its
+// leave, so they pass.
+bool ActsAsInput(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+        return false;
+    default:
+        return event.isInputEvent();
+    }
+}
+
+// Installed on the application for the length of one wait, it sees every event of
+// this thread first and holds back what the rule defers: hand-over calls, and the
+// timer ticks and input addressed to owner or anything below it. When the wait
+// ends, each held event is posted again in the order it came (a timer that came
+// several times once, at its first place), so the handlers run as soon as the
+// caller's step is over, in their order, or are held again by a wait that starts
+// before then.
+class THold : public QObject {
 public:
-    explicit TimerHold(QObject *owner) : owner_(owner)
+    explicit THold(QObject *owner) : owner_(owner)
     {
         if (QCoreApplication::instance() != nullptr)
             QCoreApplication::instance()->installEventFilter(this);
     }
-    ~TimerHold() override
+    ~THold() override
     {
-        for (const HeldTick &tick : held_)
-            if (!tick.receiver.isNull())
-                QCoreApplication::postEvent(tick.receiver.data(), new QTimerEvent(tick.timerId));
+        for (THeld &held : held_)
+            if (!held.receiver.isNull())
+                QCoreApplication::postEvent(held.receiver.data(), held.event.release());
     }
-    TimerHold(const TimerHold &) = delete;
-    TimerHold &operator=(const TimerHold &) = delete;
+    THold(const THold &) = delete;
+    THold &operator=(const THold &) = delete;
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() != QEvent::Timer || owner_.isNull())
-            return false;
-        for (const QObject *object = receiver; object != nullptr; object = object->parent())
-            if (object == owner_) {
-                Hold(receiver, static_cast<QTimerEvent *>(event)->timerId());
-                return true;
-            }
+        if (event->type() == HandOverEventType() ||
+            ((event->type() == QEvent::Timer || ActsAsInput(*event)) && BelowOwner(receiver))) {
+            Hold(receiver, *event);
+            return true;
+        }
         return false;
     }
 
 private:
-    struct HeldTick {
+    struct THeld {
         QPointer<QObject> receiver;
-        int timerId;
+        std::unique_ptr<QEvent> event;
     };
 
-    void Hold(QObject *receiver, int timerId)
+    bool BelowOwner(const QObject *receiver) const
     {
-        const bool known = std::any_of(held_.cbegin(), held_.cend(), [&](const HeldTick &tick) {
-            return tick.receiver == receiver && tick.timerId == timerId;
+        for (const QObject *object = receiver; object != nullptr; object = object->parent())
+            if (object == owner_)
+                return true;
+        return false;
+    }
+
+    void Hold(QObject *receiver, const QEvent &event)
+    {
+        if (event.type() == QEvent::Timer && HoldsTick(receiver, static_cast<const QTimerEvent &>(event).timerId()))
+            return;
+        held_.push_back(THeld{receiver, std::unique_ptr<QEvent>(event.clone())});
+    }
+
+    bool HoldsTick(const QObject *receiver, int timerId) const
+    {
+        return std::any_of(held_.cbegin(), held_.cend(), [&](const THeld &held) {
+            return held.receiver == receiver && held.event->type() == QEvent::Timer &&
+                   static_cast<const QTimerEvent &>(*held.event).timerId() == timerId;
         });
-        if (!known)
-            held_.push_back(HeldTick{receiver, timerId});
     }
 
     QPointer<QObject> owner_;
-    std::vector<HeldTick> held_;
+    std::vector<THeld> held_;
 };
 
 // The worker thread; leaving the scope before it is done (an exception) cancels it;
@@ -131,7 +162,7 @@ void WaitForBlockingCall(QObject *owner, const TBlockingWork &work)
     std::exception_ptr error;
     {
         const Registration registration(cancel);
-        const TimerHold hold(owner);
+        const THold hold(owner);
         const QMetaObject::Connection ownerGone =
             owner != nullptr ? QObject::connect(owner, &QObject::destroyed, [&cancel] { cancel = true; })
                              : QMetaObject::Connection();
@@ -156,6 +187,12 @@ void CancelBlockingCalls()
 bool WaitingForBlockingCall()
 {
     return !waits.empty();
+}
+
+QEvent::Type HandOverEventType()
+{
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 } // namespace plat

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the thread_tests program (the loader, the HTTP client and the
-# blocking-call wait) under ThreadSanitizer in build-tsan; a reported race fails.
+# Builds and runs the thread_tests program (the loader, the HTTP client, the
+# blocking-call wait and the hand-over) under ThreadSanitizer in build-tsan; a reported race fails.
 # First a race planted on purpose must be reported, so the suppressions can never
 # hide a race in our own code.
 set -euo pipefail

@@ -1,6 +1,5 @@
 #include "viewer/ImageLoader.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,45 +7,9 @@
 #include "viewer/PngDecoder.h"
 #include "viewer/StreamingDecoder.h"
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
-
 namespace glim {
 
 namespace {
-
-// Qt's thread pool and its blocking queued call pass work between the threads with
-// locks the thread sanitizer cannot see (Qt is not built with it). These mark the
-// same hand-overs for it, so it still reports real races in the loader.
-void HandOverRelease([[maybe_unused]] const void *token)
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(const_cast<void *>(token));
-#endif
-}
-
-void HandOverAcquire([[maybe_unused]] const void *token)
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(const_cast<void *>(token));
-#endif
-}
-
-// The outcome's hand-over. Its token is no member: the owner's thread must reach it
-// before it reads anything the worker wrote, the call's closure included.
-char outcomeToken;
-
-// Held last by the hand-over's closure, which the worker makes and the owner's thread
-// runs. Put in place, it releases everything the worker wrote, the closure included;
-// freed by whichever thread lets go of the closure last, it acquires what the other did.
-struct OutcomeClosureGuard {
-    OutcomeClosureGuard() = default;
-    OutcomeClosureGuard(const OutcomeClosureGuard &) { HandOverRelease(&outcomeToken); }
-    OutcomeClosureGuard(OutcomeClosureGuard &&) noexcept { HandOverRelease(&outcomeToken); }
-    OutcomeClosureGuard &operator=(const OutcomeClosureGuard &) = delete;
-    ~OutcomeClosureGuard() { HandOverAcquire(&outcomeToken); }
-};
 
 bool LettersAndDigits(const QString &text)
 {
@@ -182,102 +145,94 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
     }
 }
 
-TImageLoader::TImageLoader(QString tempstore, Completion complete, QObject *parent)
-    : QObject(parent), tempstore_(std::move(tempstore)), complete_(std::move(complete))
+TImageLoader::TImageLoader(QString tempstore, Completion complete)
+    : tempstore_(std::move(tempstore)), complete_(std::move(complete)), worker_([this] { Work(); })
 {
-    pool_.setMaxThreadCount(1);
 }
 
 TImageLoader::~TImageLoader()
 {
     CancelAndWait();
-}
-
-void TImageLoader::Start(const QString &id, bool gennewonerror, std::shared_ptr<plat::THttpClient> http)
-{
-    std::lock_guard<std::mutex> lock(lock_);
-    Request request{TLoadRecord{id, gennewonerror, QString(), ++generation_}, std::move(http)};
-    waiting_ = std::move(request);
-    if (running_) {
-        cancel_ = true; // the worker picks the new request up next
-        return;
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        ending_ = true;
     }
-    running_ = true;
-    HandOverRelease(this);
-    pool_.start([this] { Work(); });
+    changed_.notify_all();
+    worker_.join();
 }
 
-void TImageLoader::Work()
+void TImageLoader::Start(TLoadRequest request)
 {
-    HandOverAcquire(this);
-    for (;;) {
-        Request request;
-        {
-            std::lock_guard<std::mutex> lock(lock_);
-            if (!waiting_) {
-                running_ = false;
-                HandOverRelease(&pool_); // to the owner's wait for the pool
-                return;
-            }
-            request = std::move(*waiting_);
-            waiting_.reset();
-            cancel_ = false;
-        }
-        TLoadResult result = request.http ? RunLoadTask(request.record, tempstore_, *request.http, &cancel_)
-                                          : Without(TLoadOutcome::Missing);
-        request.http.reset();
-        if (!Current(request.record.generation))
-            continue;
-        if (result.Outcome == TLoadOutcome::Shown && prepare_)
-            prepare_(result);
-        HandOver(request.record, result);
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        next_ = std::move(request);
+        if (state_ != TState::Idle)
+            withdrawn_ = true;
     }
-}
-
-// Runs the completion on the loader's thread and waits for it. CancelAndWait
-// delivers this call itself while it waits, so it cannot deadlock.
-void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
-{
-    handingOver_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, &record, &result, guard = OutcomeClosureGuard()] {
-            HandOverAcquire(&outcomeToken);
-            // Dropped when replaced or cancelled while waiting.
-            if (Current(record.generation)) {
-                ++completed_;
-                ++completing_;
-                complete_(record, result);
-                --completing_;
-            }
-            HandOverRelease(&outcomeToken);
-        },
-        Qt::BlockingQueuedConnection);
-    HandOverAcquire(&outcomeToken);
-    handingOver_ = false;
+    changed_.notify_all();
+    handOver_.Wake();
 }
 
 void TImageLoader::CancelAndWait()
 {
     {
-        std::lock_guard<std::mutex> lock(lock_);
-        waiting_.reset();
-        ++generation_;
-        cancel_ = true;
+        const std::lock_guard<std::mutex> lock(lock_);
+        next_.reset();
+        if (state_ != TState::Idle)
+            withdrawn_ = true;
     }
-    // Called from inside a completion (a close while its dialog is open), the worker
-    // waits for that very completion: it ends on its own once the completion returns.
-    if (completing_ > 0)
+    handOver_.Wake();
+    if (handOver_.Running())
         return;
-    while (!pool_.waitForDone(5))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    HandOverAcquire(&pool_);
+    std::unique_lock<std::mutex> lock(lock_);
+    changed_.wait(lock, [this] { return state_ == TState::Idle; });
 }
 
-bool TImageLoader::Busy() const
+TImageLoader::TState TImageLoader::State() const
 {
-    std::lock_guard<std::mutex> lock(lock_);
-    return running_;
+    const std::lock_guard<std::mutex> lock(lock_);
+    return state_;
+}
+
+bool TImageLoader::TakeNext(TLoadRequest &request)
+{
+    std::unique_lock<std::mutex> lock(lock_);
+    state_ = TState::Idle;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return next_.has_value() || ending_; });
+    if (ending_)
+        return false;
+    request = std::move(*next_);
+    next_.reset();
+    withdrawn_ = false;
+    state_ = TState::Loading;
+    return true;
+}
+
+void TImageLoader::Work()
+{
+    TLoadRequest request;
+    while (TakeNext(request)) {
+        TLoadResult result = request.Http ? RunLoadTask(request.Record, tempstore_, *request.Http, &withdrawn_)
+                                          : Without(TLoadOutcome::Missing);
+        request.Http.reset();
+        if (result.Outcome == TLoadOutcome::Shown && !withdrawn_)
+            result.Scaled = ScaleForArea(result.Picture, request.Area);
+        HandOver(request.Record, result);
+    }
+}
+
+// The completion runs on the owner's thread while the worker waits; a load withdrawn
+// before its completion began is dropped.
+void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
+{
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        if (withdrawn_)
+            return;
+        state_ = TState::HandingOver;
+    }
+    handOver_.Call([&] { complete_(record, result); }, withdrawn_);
 }
 
 } // namespace glim

@@ -1,25 +1,28 @@
 #pragma once
 // The background load of one picture: download into the temporary file, the
-// 503-byte check and the decode, on a pool thread; the outcome is handed to the
-// user-interface thread with a blocking call.
+// 503-byte check, the decode and the scaling for the draw area, on a worker thread;
+// the outcome is handed to the user-interface thread, and the worker waits until
+// the completion step there has run (plat::THandOver).
 //
 // Policy for a load requested while one runs: loads never overlap. The newest
-// request replaces any request still waiting and cancels the running transfer;
-// the worker then runs the newest request, and the outcome of a replaced load is
-// dropped without touching the window. So the user always ends up seeing the
-// picture asked for last, and a temporary file is never written by two loads.
+// request replaces any request still waiting and withdraws the running load: its
+// transfer ends, and its outcome is dropped without touching the window unless its
+// completion has begun. The worker then runs the newest request. So the user always
+// ends up seeing the picture asked for last, and a temporary file is never written
+// by two loads.
 #include <QImage>
-#include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
+#include "platform/HandOver.h"
 #include "platform/HttpClient.h"
 #include "viewer/PictureScaling.h"
 
@@ -30,7 +33,7 @@ enum class TLoadOutcome { Shown, Gone, Missing, Invalid };
 struct TLoadResult {
     TLoadOutcome Outcome = TLoadOutcome::Invalid;
     QImage Picture; // for Shown
-    TScaledPicture Scaled; // for Shown: the picture as the window draws it, when prepared
+    TScaledPicture Scaled; // for Shown: the picture as the window draws it, when a draw area was given
 };
 
 // The load record: what one call of LoadImage asked for.
@@ -38,7 +41,14 @@ struct TLoadRecord {
     QString id;              // picture address
     bool gennewonerror = false;
     QString nam;             // the temporary file, set by the task
-    uint64_t generation = 0; // order of the requests
+};
+
+// A load as the window asks for it: the record, the client, and where the picture
+// will be drawn, taken on the user-interface thread (no draw area: not scaled).
+struct TLoadRequest {
+    TLoadRecord Record;
+    std::shared_ptr<plat::THttpClient> Http;
+    TDrawArea Area;
 };
 
 // The service's notice that a picture is gone.
@@ -64,54 +74,52 @@ TLoadResult CheckDownload(const QString &fileName);
 TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
                         const std::atomic<bool> *cancel);
 
-class TImageLoader : public QObject {
-    Q_OBJECT
+// The loads of one window, one at a time, on a worker thread of their own. A load
+// goes through these states, kept in one place:
+//   Idle -> Loading (download, check, decode, scaling) -> HandingOver (its outcome
+//   waits for the completion step, or the step runs) -> Idle, or Loading again for
+//   the request that came meanwhile.
+// A withdrawn load (replaced or cancelled) skips HandingOver, or leaves it without
+// its completion when the step has not begun.
+class TImageLoader {
 public:
+    enum class TState { Idle, Loading, HandingOver };
     using Completion = std::function<void(const TLoadRecord &record, TLoadResult &result)>;
-    // Runs on the worker for a picture about to be shown, before the hand-over, so
-    // slow work on it (scaling) stays off the user-interface thread.
-    using Preparation = std::function<void(TLoadResult &result)>;
 
-    // complete runs on the thread that owns the loader (the user-interface thread).
-    TImageLoader(QString tempstore, Completion complete, QObject *parent = nullptr);
-    ~TImageLoader() override;
-
-    // Set before the first Start.
-    void SetPreparation(Preparation prepare) { prepare_ = std::move(prepare); }
+    // complete runs on the thread that makes the loader (the user-interface thread).
+    TImageLoader(QString tempstore, Completion complete);
+    // Never from inside a completion.
+    ~TImageLoader();
+    TImageLoader(const TImageLoader &) = delete;
+    TImageLoader &operator=(const TImageLoader &) = delete;
 
     // Queues a load (replacing any waiting one) and returns at once.
-    void Start(const QString &id, bool gennewonerror, std::shared_ptr<plat::THttpClient> http);
-    // Cancels the running and waiting loads and waits for the worker; their
-    // outcomes are dropped. The loader stays usable afterwards. Called while a
-    // completion runs, it returns without waiting: the worker ends after it.
+    void Start(TLoadRequest request);
+    // Withdraws the running and waiting loads and waits until the worker is idle;
+    // their outcomes are dropped, their temporary files no longer written. Called
+    // from inside a completion (a close while the step's dialog is open), it returns
+    // at once: the worker's only step left is then to go idle once the completion
+    // returns. The loader stays usable afterwards.
     void CancelAndWait();
-    bool Busy() const;
-    // Loads whose outcome reached the completion (for tests and benchmarks).
-    int Completed() const { return completed_; }
-    // True while the worker waits for the owner's thread to take an outcome (tests).
-    bool HandingOver() const { return handingOver_; }
+    TState State() const;
+    bool Busy() const { return State() != TState::Idle; }
 
 private:
-    struct Request {
-        TLoadRecord record;
-        std::shared_ptr<plat::THttpClient> http;
-    };
     void Work();
+    // Waits for a request; false when the loader ends.
+    bool TakeNext(TLoadRequest &request);
     void HandOver(const TLoadRecord &record, TLoadResult &result);
-    bool Current(uint64_t generation) const { return generation == generation_.load(); }
 
-    QString tempstore_;
-    Completion complete_;
-    Preparation prepare_;
-    QThreadPool pool_;
+    const QString tempstore_;
+    const Completion complete_;
+    plat::THandOver handOver_;
     mutable std::mutex lock_;
-    std::optional<Request> waiting_;
-    bool running_ = false;
-    std::atomic<uint64_t> generation_{0};
-    std::atomic<bool> cancel_{false};
-    std::atomic<bool> handingOver_{false};
-    int completed_ = 0;
-    int completing_ = 0; // completions running (nested ones included), on the owner's thread
+    std::condition_variable changed_;
+    TState state_ = TState::Idle;
+    std::optional<TLoadRequest> next_;
+    bool ending_ = false;
+    std::atomic<bool> withdrawn_{false}; // the running load is no longer wanted
+    std::thread worker_;                 // last: starts once everything above is made
 };
 
 } // namespace glim

@@ -23,4 +23,10 @@ TScaledPicture ScalePicture(const QImage &image, QSize size, qreal ratio)
     return TScaledPicture{.Size = size, .Ratio = ratio, .Picture = std::move(scaled)};
 }
 
+TScaledPicture ScaleForArea(const QImage &image, const TDrawArea &area)
+{
+    const QSize size = FittedSize(image.size(), area.Size);
+    return size.isEmpty() ? TScaledPicture{} : ScalePicture(image, size, area.Ratio);
+}
+
 } // namespace glim

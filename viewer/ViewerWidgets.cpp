@@ -17,7 +17,6 @@ TPictureView::TPictureView(QWidget *parent) : QWidget(parent)
 {
     RegisterPictureViewAccessible();
     setMouseTracking(true);
-    RememberDrawArea();
 }
 
 const QImage *TPictureView::CurrentImage() const
@@ -38,17 +37,9 @@ QRect TPictureView::PictureRect() const
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
-TPictureView::TDrawArea TPictureView::DrawArea() const
+TDrawArea TPictureView::DrawArea() const
 {
-    std::lock_guard<std::mutex> lock(drawAreaLock_);
-    return drawArea_;
-}
-
-void TPictureView::RememberDrawArea()
-{
-    const TDrawArea area{.Size = size(), .Ratio = devicePixelRatioF()};
-    std::lock_guard<std::mutex> lock(drawAreaLock_);
-    drawArea_ = area;
+    return TDrawArea{.Size = size(), .Ratio = devicePixelRatioF()};
 }
 
 void TPictureView::AdoptScaled(const QImage &source, TScaledPicture scaled)
@@ -69,15 +60,8 @@ const QImage &TPictureView::Scaled(const QImage &image, QSize size)
     return scaled_.Picture;
 }
 
-void TPictureView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    RememberDrawArea();
-}
-
 void TPictureView::paintEvent(QPaintEvent *)
 {
-    RememberDrawArea(); // the ratio follows the screen the window is on
     const QImage *image = CurrentImage();
     if (image == nullptr) {
         scaledKey_ = 0;

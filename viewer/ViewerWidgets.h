@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <mutex>
 
 #include "viewer/ImageCollection.h"
 #include "viewer/PictureScaling.h"
@@ -32,12 +31,8 @@ public:
     // Where the picture lands inside the widget (empty without a picture).
     QRect PictureRect() const;
 
-    // The view's size and device pixel ratio, readable from any thread: the loader's
-    // worker scales a new picture for them before handing it over.
-    struct TDrawArea {
-        QSize Size;
-        qreal Ratio = 1;
-    };
+    // The view's size and device pixel ratio, for the loader's worker to scale a new
+    // picture for before handing it over.
     TDrawArea DrawArea() const;
     // A copy of source scaled elsewhere (ScalePicture): repaints draw from it while it
     // fits the view's size and ratio, so the first paint of a new picture only copies.
@@ -48,7 +43,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -56,15 +50,12 @@ private:
     // The picture scaled to the size it is drawn at, made once per picture and size:
     // a repaint (a hover over a button above it) only copies it to the screen.
     const QImage &Scaled(const QImage &image, QSize size);
-    void RememberDrawArea();
 
     const TImageCollection *collection_ = nullptr;
     int index_ = 1;
     QString name_;
     qint64 scaledKey_ = 0; // cacheKey of the picture scaled_ was made from
     TScaledPicture scaled_;
-    mutable std::mutex drawAreaLock_;
-    TDrawArea drawArea_;
 };
 
 // A list box as the window's side panels use it: a double-click anywhere on it,

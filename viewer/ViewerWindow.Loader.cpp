@@ -40,7 +40,10 @@ void TViewerWindow::LoadImage(const QString &id, bool gennewonerror)
     buttons_.Copy->setEnabled(true);
     buttons_.Web->setEnabled(true);
     buttons_.Reload->setEnabled(true);
-    loader_->Start(id, gennewonerror, FHTTP);
+    // The worker scales a new picture for the picture area, so showing it only copies.
+    loader_->Start(TLoadRequest{.Record = {.id = id, .gennewonerror = gennewonerror, .nam = {}},
+                                .Http = FHTTP,
+                                .Area = imgd->DrawArea()});
 }
 
 // The information panel while pictures load: centred, with a flat bevel, the
@@ -106,6 +109,8 @@ void TViewerWindow::CompleteLoad(const TLoadRecord &record, TLoadResult &result)
     // Within this step, so input that arrived meanwhile comes after the new Generate.
     // The task waits meanwhile (its fetch and dialog included); the loader takes the
     // new request once this step returns. A cancelled fetch ends the step quietly.
+    // The step never runs inside another handler's blocking call (platform/BlockingCall.h),
+    // so the fetch can always start.
     if (!InfoPn->isHidden() && record.gennewonerror)
         GenerateNew();
 }

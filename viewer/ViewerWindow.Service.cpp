@@ -22,10 +22,6 @@ QString TViewerWindow::RandomID()
 // edition lets the action go on, Result stays as it came in.
 void TViewerWindow::GetImageDat(const QString &premadeID, int Attempt, QString &Result)
 {
-    // A queued action that comes while another fetch holds the window (a Generate
-    // after a failed load) gives way: the action under way keeps its code and ends first.
-    if (plat::WaitingForBlockingCall())
-        plat::Abort();
     for (int attempt = Attempt;; ++attempt) {
         const QString code = premadeID == kNoCode ? RandomID() : premadeID;
         currentid = code;

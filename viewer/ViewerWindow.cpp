@@ -9,7 +9,6 @@
 #include "platform/BlockingCall.h"
 #include "platform/Exceptions.h"
 #include "platform/StyleManager.h"
-#include "viewer/PictureScaling.h"
 #include "viewer/Symbols.h"
 #include "viewer/WindowHelpers.h"
 
@@ -70,13 +69,6 @@ void TViewerWindow::StartLoader()
 {
     loader_ = std::make_unique<TImageLoader>(tempstore, [this](const TLoadRecord &record, TLoadResult &result) {
         plat::Guard([&] { CompleteLoad(record, result); });
-    });
-    // The worker scales a new picture for the picture area, so showing it only copies.
-    loader_->SetPreparation([view = imgd](TLoadResult &result) {
-        const TPictureView::TDrawArea area = view->DrawArea();
-        const QSize size = FittedSize(result.Picture.size(), area.Size);
-        if (!size.isEmpty())
-            result.Scaled = ScalePicture(result.Picture, size, area.Ratio);
     });
 }
 

@@ -1,8 +1,10 @@
 // The viewer as a process, the figures of the README's table: start to the first
 // painted frame of the main window beside a minimal Qt window (one label), the two
 // started in pairs; the CPU an idle window uses beside a one-label window ticking
-// every 10 ms, watched side by side; and the peak resident memory after a
-// 3840 x 2160 picture is shown.
+// every 10 ms, watched side by side; the peak resident memory after a
+// 3840 x 2160 picture is shown; and a long run: resident memory, open descriptors
+// and threads after a few hundred pictures, in single view and in the grid, against
+// the same after the first ten, as growth per hundred pictures.
 //
 // The children are this program itself in a child mode, set up as the glimmora
 // program sets itself up. Run under X for the real figures (xvfb-run -a
@@ -18,8 +20,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -35,6 +39,7 @@
 #include "app/about/About_u.h"
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
+#include "platform/Exceptions.h"
 #include "platform/FontAnswers.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestHttpsService.h"
@@ -156,6 +161,77 @@ void ShowPictureAndReport(TForm1 &window)
     poll->start(5);
 }
 
+// What the process holds: resident memory, open descriptors and threads.
+struct TProcessFigures {
+    int Pictures = 0; // shown when the figures were taken
+    long RssKb = -1;
+    int Descriptors = -1;
+    int Threads = -1;
+};
+
+TProcessFigures ProcessFigures()
+{
+    TProcessFigures figures;
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            figures.RssKb = line.mid(6).trimmed().split(' ').first().toLong();
+        else if (line.startsWith("Threads:"))
+            figures.Threads = line.mid(8).trimmed().toInt();
+    }
+    if (DIR *fds = ::opendir("/proc/self/fd")) {
+        int entries = 0;
+        while (const dirent *entry = ::readdir(fds))
+            entries += entry->d_name[0] != '.';
+        ::closedir(fds);
+        figures.Descriptors = entries - 1; // the listing's own
+    }
+    return figures;
+}
+
+void PrintFigures(const char *when, int pictures)
+{
+    const TProcessFigures figures = ProcessFigures();
+    std::printf("%s %d rss-kb %ld fds %d threads %d\n", when, pictures, figures.RssKb, figures.Descriptors,
+                figures.Threads);
+    std::fflush(stdout);
+}
+
+// Pictures the grid shows per Generate.
+constexpr int kGridCells = 6;
+// The long run's first figures are taken once this many pictures were shown.
+constexpr int kFirstPictures = 10;
+
+// Generates pictures one after another, each once the one before has been shown
+// (the grid's fill returns when its six are in), and reports the process figures
+// after the first ten, after half of them and after all of them.
+void ShowPicturesAndReport(TForm1 &window, bool grid, int pictures)
+{
+    window.MultiView->setChecked(grid);
+    // A timer of the window: a grid fill holds it back until the fill is over.
+    auto *step = new QTimer(&window);
+    auto shown = std::make_shared<int>(0);
+    auto reported = std::make_shared<int>(0);
+    QObject::connect(step, &QTimer::timeout, [&window, grid, pictures, shown, reported] {
+        if (!window.BtGen->isEnabled() || window.Loader().Busy())
+            return;
+        const char *const stages[] = {"first", "middle"};
+        const int marks[] = {kFirstPictures, pictures / 2};
+        if (*reported < 2 && *shown >= marks[*reported]) {
+            PrintFigures(stages[*reported], *shown);
+            ++*reported;
+        }
+        if (*shown >= pictures) {
+            PrintFigures("last", *shown);
+            std::_Exit(0);
+        }
+        plat::Guard([&window] { window.GenerateNew(); });
+        *shown += grid ? kGridCells : 1;
+    });
+    step->start(1);
+}
+
 int RunChild(int argc, char **argv)
 {
     const std::string mode = argv[1];
@@ -175,6 +251,12 @@ int RunChild(int argc, char **argv)
         });
     if (mode == "--child-picture")
         return RunWindow(argc, argv, settings, ShowPictureAndReport);
+    if (mode == "--child-long-run" && argc >= 6) {
+        const bool grid = std::strcmp(argv[4], "grid") == 0;
+        const int pictures = std::atoi(argv[5]);
+        return RunWindow(argc, argv, settings,
+                         [grid, pictures](TForm1 &window) { ShowPicturesAndReport(window, grid, pictures); });
+    }
     return 2;
 }
 
@@ -345,6 +427,73 @@ void BM_PeakRssAfter4kPicture(benchmark::State &state)
     }
 }
 
+// Pictures shown in a long run.
+constexpr int kLongRunPictures = 300;
+// Every page of a long run names a 1920 x 1080 screenshot.
+QString longRunPage, usualPage;
+
+std::optional<TProcessFigures> ReadFigures(TChild &child, const char *when)
+{
+    TProcessFigures figures;
+    const std::string format = std::string(when) + " %d rss-kb %ld fds %d threads %d";
+    if (std::sscanf(child.ReadLine().c_str(), format.c_str(), &figures.Pictures, &figures.RssKb, &figures.Descriptors,
+                    &figures.Threads) != 4)
+        return std::nullopt;
+    return figures;
+}
+
+// The figures after the first ten pictures (twelve in the grid) and after
+// kLongRunPictures, as growth per hundred pictures between the two; and the
+// memory's growth over the second half alone.
+void BM_LongRun(benchmark::State &state, const char *view)
+{
+    const QString address = longRunPage;
+    service->SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
+    for (auto _ : state) {
+        std::vector<std::string> arguments = WindowArguments("--child-long-run");
+        arguments.push_back(view);
+        arguments.push_back(std::to_string(kLongRunPictures));
+        TChild child(arguments);
+        const std::optional<TProcessFigures> first = ReadFigures(child, "first");
+        const std::optional<TProcessFigures> middle = first ? ReadFigures(child, "middle") : std::nullopt;
+        const std::optional<TProcessFigures> last = middle ? ReadFigures(child, "last") : std::nullopt;
+        if (!last || last->Pictures <= middle->Pictures || middle->Pictures <= first->Pictures) {
+            state.SkipWithError("the long run did not finish");
+            break;
+        }
+        const double hundreds = double(last->Pictures - first->Pictures) / 100.0;
+        state.counters["pictures_first"] = first->Pictures;
+        state.counters["pictures_last"] = last->Pictures;
+        state.counters["rss_first_mb"] = double(first->RssKb) / 1024.0;
+        state.counters["rss_last_mb"] = double(last->RssKb) / 1024.0;
+        state.counters["rss_mb_per_100"] = double(last->RssKb - first->RssKb) / 1024.0 / hundreds;
+        // A leak goes on rising over the second half; settling after the start does not.
+        state.counters["rss_mb_per_100_second_half"] =
+            double(last->RssKb - middle->RssKb) / 1024.0 / (double(last->Pictures - middle->Pictures) / 100.0);
+        state.counters["fds_first"] = first->Descriptors;
+        state.counters["fds_last"] = last->Descriptors;
+        state.counters["fds_per_100"] = double(last->Descriptors - first->Descriptors) / hundreds;
+        state.counters["threads_first"] = first->Threads;
+        state.counters["threads_last"] = last->Threads;
+        state.counters["threads_per_100"] = double(last->Threads - first->Threads) / hundreds;
+    }
+    const QString usual = usualPage;
+    service->SetPageFallback([usual](const QString &) { return testsvc::Reply(200, testsvc::PageFor(usual)); });
+}
+
+void PrintLongRun(const bench::TMedianReporter &reporter, const char *name, const char *view)
+{
+    const auto counter = [&](const char *key) { return reporter.Counter(name, key).value_or(-1); };
+    if (!reporter.Counter(name, "rss_last_mb"))
+        return;
+    std::printf("long run, %s, after %.0f pictures against after the first %.0f: resident %.1f -> %.1f MB (%+.2f MB "
+                "per 100; %+.2f over the second half), descriptors %.0f -> %.0f (%+.2f per 100), threads %.0f -> %.0f "
+                "(%+.2f per 100)\n",
+                view, counter("pictures_last"), counter("pictures_first"), counter("rss_first_mb"), counter("rss_last_mb"),
+                counter("rss_mb_per_100"), counter("rss_mb_per_100_second_half"), counter("fds_first"), counter("fds_last"), counter("fds_per_100"),
+                counter("threads_first"), counter("threads_last"), counter("threads_per_100"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -371,7 +520,10 @@ int main(int argc, char **argv)
         return 1;
     service = &local;
     local.RoutePicture("img/large.png", bench::PhotoPng(3840, 2160));
-    const QString address = local.BaseUrl() + "img/large.png";
+    local.RoutePicture("img/screen.png", bench::ScreenshotPng());
+    usualPage = local.BaseUrl() + "img/large.png";
+    longRunPage = local.BaseUrl() + "img/screen.png";
+    const QString address = usualPage;
     local.SetPageFallback([address](const QString &) { return testsvc::Reply(200, testsvc::PageFor(address)); });
 
     benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)
@@ -379,6 +531,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("BM_PeakRssAfter4kPicture", BM_PeakRssAfter4kPicture)
         ->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LongRunSingleView", BM_LongRun, "single")->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_LongRunGrid", BM_LongRun, "grid")->Iterations(1)->Unit(benchmark::kSecond);
 
     std::vector<char *> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -402,6 +556,8 @@ int main(int argc, char **argv)
     const auto peak = reporter.Counter("BM_PeakRssAfter4kPicture", "peak_rss_mb");
     if (peak)
         std::printf("peak resident memory after a 3840 x 2160 picture: %.1f MB\n", *peak);
+    PrintLongRun(reporter, "BM_LongRunSingleView", "single view");
+    PrintLongRun(reporter, "BM_LongRunGrid", "grid");
     benchmark::Shutdown();
     return 0;
 }

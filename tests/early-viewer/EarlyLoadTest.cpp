@@ -35,7 +35,6 @@ TEST_F(EarlyViewerTest, AFailedLoadLeavesItsTextAndGeneratesNothing)
         // code before the load was idle again.
         EXPECT_EQ(History(), QStringList{"fail01"});
         EXPECT_EQ(service->Hits("fail01"), 1);
-        EXPECT_EQ(w.Loader().Completed(), 1);
         EXPECT_TRUE(w.BtGen->isEnabled());
         form.reset();
     }

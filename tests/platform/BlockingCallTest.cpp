@@ -1,7 +1,10 @@
 // A blocking call on a worker thread while the user-interface thread waits: what
 // runs during the wait (paints, notifiers, foreign timers) and what does not (the
-// owner's timers), and how a cancel ends it.
+// owner's timers, hand-overs, clicks), the order the held ones run in afterwards, and
+// how a cancel ends it. And the hand-over itself: a call runs on the owner's thread,
+// a withdrawn one is dropped at once.
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -12,12 +15,14 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/BlockingCall.h"
 #include "platform/Exceptions.h"
+#include "platform/HandOver.h"
 #include "tests/support/TestTiming.h"
 
 namespace {
@@ -133,6 +138,153 @@ TEST_F(BlockingCallTest, ACancelEndsTheWaitWithASilentAbort)
     }
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// Notes the order in which a hand-over, a tick of timer and a click on button reach
+// the application. Installed after the wait's own filter, it is asked before it.
+class TArrivalOrder : public QObject {
+public:
+    TArrivalOrder(const QObject *timer, const QWidget *button) : timer_(timer), button_(button) {}
+    QStringList Seen;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == plat::HandOverEventType())
+            Note("completion");
+        else if (event->type() == QEvent::Timer && receiver == timer_)
+            Note("tick");
+        else if (event->type() == QEvent::MouseButtonRelease && receiver == button_)
+            Note("click");
+        return false;
+    }
+
+private:
+    void Note(const QString &what)
+    {
+        if (!Seen.contains(what))
+            Seen.append(what);
+    }
+
+    const QObject *timer_;
+    const QWidget *button_;
+};
+
+// A hand-over from another worker, a tick of one of the window's timers and a click
+// on one of its buttons fall due during the wait, one after the other: none runs
+// during the wait nor in the rest of the caller's step; afterwards each runs once,
+// in the order it fell due.
+TEST_F(BlockingCallTest, WhatFallsDueDuringTheWaitRunsRightAfterItInTheOrderItCame)
+{
+    const QStringList orders[] = {{"completion", "tick", "click"},
+                                  {"tick", "click", "completion"},
+                                  {"click", "completion", "tick"}};
+    plat::THandOver handOver;
+    QTimer tick(area);
+    tick.setSingleShot(true);
+    auto *button = new QPushButton(QStringLiteral("History"), area);
+    button->setGeometry(10, 10, 80, 30);
+    button->show();
+    QStringList ran;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ran.append("tick"); });
+    QObject::connect(button, &QPushButton::clicked, [&] { ran.append("click"); });
+    for (const QStringList &order : orders) {
+        SCOPED_TRACE(order.join(", ").toStdString());
+        ran.clear();
+        TArrivalOrder arrivals(&tick, button);
+        std::mutex release;
+        release.lock(); // the completion's worker waits for it
+        bool released = false;
+        const std::atomic<bool> withdrawn{false};
+        std::atomic<bool> handedOver{false}, allCame{false};
+        std::thread completer([&] {
+            const std::lock_guard<std::mutex> go(release);
+            handedOver = handOver.Call([&] { ran.append("completion"); }, withdrawn);
+        });
+        QStringList ranDuringWait{"<not seen>"};
+        // Foreign to the window: it goes on during the wait and makes each thing fall
+        // due once the one before has come.
+        QTimer driver;
+        qsizetype started = 0;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (!plat::WaitingForBlockingCall() || allCame)
+                return;
+            if (started == 0)
+                QCoreApplication::instance()->installEventFilter(&arrivals);
+            if (started == arrivals.Seen.size() && started < order.size()) {
+                const QString next = order[started++];
+                if (next == "completion") {
+                    release.unlock();
+                    released = true;
+                }
+                else if (next == "tick")
+                    tick.start(0);
+                else
+                    QTest::mouseClick(button, Qt::LeftButton);
+            } else if (arrivals.Seen.size() == order.size()) {
+                ranDuringWait = ran;
+                allCame = true;
+            }
+        });
+        driver.start(2);
+        plat::WaitForBlockingCall(&window, [&](const std::atomic<bool> &cancel) {
+            WaitOnWorker(cancel, [&] { return allCame.load(); });
+        });
+        driver.stop();
+        QCoreApplication::instance()->removeEventFilter(&arrivals);
+        if (!released)
+            release.unlock(); // a failed run must not leave the worker waiting
+        EXPECT_EQ(arrivals.Seen, order) << "each fell due inside the wait, in this order";
+        EXPECT_EQ(ranDuringWait, QStringList()) << "nothing ran during the wait";
+        EXPECT_EQ(ran, QStringList()) << "nothing ran in the caller's step after the wait";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }, 2000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran, order) << "all ran once, in the order they fell due";
+        completer.join();
+        EXPECT_TRUE(handedOver);
+    }
+}
+
+// The worker hands a call over and waits; the owner's thread runs it between two
+// events. A withdrawn call (before it is handed over, or while it waits) is dropped
+// at once, without the owner's thread running a single event.
+TEST(HandOver, ACallRunsOnTheOwnersThreadAndAWithdrawnOneIsDroppedAtOnce)
+{
+    enum class TWithdraw { Never, Before, WhileWaiting };
+    const struct Case {
+        const char *what;
+        TWithdraw withdraw;
+    } cases[] = {{"never", TWithdraw::Never}, {"before", TWithdraw::Before}, {"while waiting", TWithdraw::WhileWaiting}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::THandOver handOver;
+        std::atomic<bool> withdrawn{c.withdraw == TWithdraw::Before}, entered{false}, returned{false}, handed{false};
+        std::thread::id ranOn;
+        std::thread worker([&] {
+            entered = true;
+            handed = handOver.Call([&] { ranOn = std::this_thread::get_id(); }, withdrawn);
+            returned = true;
+        });
+        ASSERT_TRUE(testsvc::WaitWithoutEvents([&] { return entered.load(); }));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (c.withdraw == TWithdraw::WhileWaiting) {
+            withdrawn = true;
+            handOver.Wake();
+        }
+        if (c.withdraw == TWithdraw::Never) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 5000));
+        } else {
+            // No event runs here: a dropped call lets its worker go by itself.
+            EXPECT_TRUE(testsvc::WaitWithoutEvents([&] { return returned.load(); }, 5000));
+            EXPECT_LT(elapsed.elapsed(), testsvc::WallClockBound(1000));
+        }
+        worker.join();
+        QCoreApplication::processEvents(); // an event left behind finds nothing to run
+        EXPECT_EQ(handed, c.withdraw == TWithdraw::Never);
+        EXPECT_EQ(ranOn == std::this_thread::get_id(), c.withdraw == TWithdraw::Never);
+        EXPECT_FALSE(handOver.Running());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -159,7 +160,7 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
     }
     const QString path = QString::fromStdString(request.matches[1].str());
     const Reply reply = Answer(path);
-    if (!WaitUnlessStopping(reply.DelayMs)) {
+    if (!WaitUnlessStopping(reply.DelayMs) || (reply.Gate && !WaitForGate(reply.Gate))) {
         response.status = 503;
         return;
     }
@@ -195,6 +196,16 @@ bool TestHttpsService::WaitUnlessStopping(int ms)
 {
     std::unique_lock<std::mutex> lock(stopLock_);
     return !stopped_.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)), [this] { return stopping_; });
+}
+
+bool TestHttpsService::WaitForGate(const std::function<bool()> &gate)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!gate()) {
+        if (std::chrono::steady_clock::now() > deadline || !WaitUnlessStopping(2))
+            return false;
+    }
+    return true;
 }
 
 // A throw-away certificate authority and a server certificate for 127.0.0.1

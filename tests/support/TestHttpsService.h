@@ -32,6 +32,9 @@ struct Reply {
     Reply &Delay(int ms) { DelayMs = ms; return *this; }
     Reply &FailFirstTimes(int times) { FailFirst = times; return *this; }
     Reply &RedirectTo(QByteArray location) { Location = std::move(location); return *this; }
+    // Answers only once open() holds (asked every few milliseconds on the service's
+    // thread; 503 after 30 s): a service whose answer waits for a state of the test.
+    Reply &WaitUntil(std::function<bool()> open) { Gate = std::move(open); return *this; }
     // Sends the body as a stream of chunks of chunkBytes bytes (the body repeated),
     // one every intervalMs, until totalBytes went out (-1: without end) or the
     // client leaves: a trickling page, an endless picture.
@@ -62,6 +65,7 @@ struct Reply {
     int ChunkIntervalMs = 0;
     qint64 StreamBytes = -1;
     bool Sliced = false; // the stream's chunks are consecutive slices of the body
+    std::function<bool()> Gate; // set: see WaitUntil
 };
 
 // The start and end markers of a picture page.
@@ -121,6 +125,8 @@ private:
     bool MakeCertificates();
     // Waits ms milliseconds unless the service stops first; false when it stopped.
     bool WaitUnlessStopping(int ms);
+    // Waits until the gate opens; false when the service stops or 30 s pass first.
+    bool WaitForGate(const std::function<bool()> &gate);
 
     QTemporaryDir dir_;
     std::unique_ptr<httplib::SSLServer> server_;

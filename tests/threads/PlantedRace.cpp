@@ -1,5 +1,6 @@
-// A data race planted on purpose, in the loader's pattern: a lambda on QThreadPool
-// and the main thread both change one int with nothing ordering them. scripts/tsan.sh
+// A data race planted on purpose, through Qt's machinery the suppressions name: a
+// lambda on QThreadPool and the main thread both change one int with nothing
+// ordering them. scripts/tsan.sh
 // runs it with the project's suppressions and fails unless the sanitizer reports it,
 // so the configuration cannot hide races in our own code.
 #include <QCoreApplication>

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include "viewer/ImageLoader.h"
 #include "viewer/SignalCloser.h"
@@ -92,8 +93,16 @@ class LoadTask : public testsvc::ServiceTest {
 protected:
     glim::TLoadResult Run(const QString &address)
     {
-        glim::TLoadRecord record{address, false, {}, 0};
+        glim::TLoadRecord record{address, false, {}};
         return glim::RunLoadTask(record, tempstore, client, nullptr);
+    }
+
+    // A load of the picture at path below the service, with a client of its own.
+    glim::TLoadRequest Request(const QString &path) const
+    {
+        return glim::TLoadRequest{.Record = {.id = service->BaseUrl() + path, .gennewonerror = false, .nam = {}},
+                                  .Http = std::make_shared<plat::THttpClient>(service->CaFile()),
+                                  .Area = {}};
     }
 
     plat::THttpClient client{service->CaFile()};
@@ -214,15 +223,43 @@ TEST_F(LoadTask, LoaderRunsOnlyTheNewestRequest)
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &result) {
         completed.push_back(result.Picture.size());
     });
-    auto http = std::make_shared<plat::THttpClient>(service->CaFile());
-    loader.Start(service->BaseUrl() + "img/slow.png", false, http);
+    loader.Start(Request("img/slow.png"));
     ASSERT_TRUE(WaitWithoutEvents([&] { return service->Hits("img/slow.png") == 1; })) << "the slow load runs";
-    loader.Start(service->BaseUrl() + "img/mid.png", false, http);
-    loader.Start(service->BaseUrl() + "img/new.png", false, http);
+    loader.Start(Request("img/mid.png"));
+    loader.Start(Request("img/new.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 10000));
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], QSize(9, 9));
     EXPECT_EQ(service->Hits("img/mid.png"), 0) << "a replaced request never runs";
+}
+
+// The worker scales a shown picture for the draw area the request carries (taken on
+// the user-interface thread), so showing it only copies; without an area nothing is
+// scaled.
+TEST_F(LoadTask, AShownPictureComesScaledForTheRequestsDrawArea)
+{
+    service->RoutePicture("img/a.png", testsvc::PngBytes(40, 30));
+    const struct Case {
+        glim::TDrawArea area;
+        QSize size;   // device-independent
+        QSize pixels; // of the scaled picture
+    } cases[] = {
+        {{QSize(20, 20), 2.0}, QSize(20, 15), QSize(40, 30)},
+        {{QSize(100, 15), 1.0}, QSize(20, 15), QSize(20, 15)},
+        {{}, QSize(), QSize()},
+    };
+    for (const Case &c : cases) {
+        std::optional<glim::TScaledPicture> scaled;
+        glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &result) {
+            scaled = std::move(result.Scaled);
+        });
+        glim::TLoadRequest request = Request("img/a.png");
+        request.Area = c.area;
+        loader.Start(std::move(request));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scaled.has_value(); }, 10000));
+        EXPECT_EQ(scaled->Picture.isNull() ? QSize() : scaled->Size, c.size);
+        EXPECT_EQ(scaled->Picture.isNull() ? QSize() : scaled->Picture.size(), c.pixels);
+    }
 }
 
 TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
@@ -230,10 +267,13 @@ TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
     service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
     int completions = 0;
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
-    loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
+    loader.Start(Request("img/a.png"));
     // No event processing here: the task downloads, decodes and blocks in the hand-over.
-    ASSERT_TRUE(WaitWithoutEvents([&] { return loader.HandingOver(); }));
-    loader.CancelAndWait();
+    ASSERT_TRUE(WaitWithoutEvents([&] { return loader.State() == glim::TImageLoader::TState::HandingOver; }));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    loader.CancelAndWait(); // without running a single event
+    EXPECT_LT(elapsed.elapsed(), WallClockBound(2000));
     EXPECT_FALSE(loader.Busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
@@ -246,7 +286,7 @@ TEST_F(LoadTask, CancelWhileThePictureArrivesEndsTransferAndDecode)
     service->Route("img/slow.png", testsvc::Reply(200, NoisePng(), "image/png").Trickle(1024, 200));
     int completions = 0;
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
-    loader.Start(service->BaseUrl() + "img/slow.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
+    loader.Start(Request("img/slow.png"));
     // A few pieces are on their way: the decoder has begun and waits for the rest.
     ASSERT_TRUE(WaitWithoutEvents([&] { return service->StreamedBytes("img/slow.png") >= 4096; }));
     QElapsedTimer elapsed;
@@ -300,7 +340,7 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
         sinceSignal.start();
         ::raise(SIGTERM);
     });
-    loader.Start(service->BaseUrl() + "img/a.png", false, std::make_shared<plat::THttpClient>(service->CaFile()));
+    loader.Start(Request("img/a.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxReturned; }, 10000));
     EXPECT_LT(sinceSignal.elapsed(), WallClockBound(2000));
     EXPECT_TRUE(saved);

@@ -83,16 +83,13 @@ TEST_F(ViewerTest, TheChainedGenerateRunsInsideTheCompletionOfTheFailedLoad)
         TForm1 &w = Open();
         w.GenNewOnError->setChecked(true);
         bool loaderWaited = false;
-        int completedAtDialog = -1;
         AnswerByPressing(c.caption, [&](QWidget *) {
-            loaderWaited = w.Loader().Busy();
-            completedAtDialog = w.Loader().Completed();
+            loaderWaited = w.Loader().State() == glim::TImageLoader::TState::HandingOver;
         });
         ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.Seen() == 1; }, 20000));
         ASSERT_TRUE(WaitIdle());
-        EXPECT_TRUE(loaderWaited) << "the dialog opens inside the completion step";
-        EXPECT_EQ(completedAtDialog, 1);
+        EXPECT_TRUE(loaderWaited) << "the dialog opens inside the completion step, while the worker waits for it";
         EXPECT_EQ(w.itemhistory->count(), c.history);
         EXPECT_EQ(Shown() != nullptr, c.shown);
         EXPECT_EQ(w.InfoPn->isHidden(), c.shown);

@@ -51,9 +51,34 @@ protected:
         return false;
     }
 
+    // Makes folder the desktop's Downloads folder (the XDG user dirs of a
+    // configuration home of the test's own, home); undone by TearDown.
+    void UseDownloadsFolder(const QTemporaryDir &home, const QString &folder)
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+        configHomeSet_ = true;
+        QDir().mkpath(home.path() + "/config");
+        QFile dirs(home.path() + "/config/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + folder.toUtf8() + "\"\n");
+        dirs.close();
+        QDir().mkpath(folder);
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        if (configHomeSet_)
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
     const QImage *Shown() const
     {
         const auto *item = form->ImgColect.At(1);
         return item != nullptr ? &item->Image : nullptr;
     }
+
+private:
+    bool configHomeSet_ = false;
 };

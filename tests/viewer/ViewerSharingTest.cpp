@@ -15,24 +15,10 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        // The desktop's Downloads folder comes from the XDG user dirs of this home.
-        ASSERT_TRUE(home.isValid());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-        QDir().mkpath(home.path() + "/config");
-        QFile dirs(home.path() + "/config/user-dirs.dirs");
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_DOWNLOAD_DIR=\"" + Downloads().toUtf8() + "\"\n");
-        dirs.close();
-        QDir().mkpath(Downloads());
+        UseDownloadsFolder(home, Downloads());
         picture = testsvc::PngBytes(12, 9, 0x00AA00);
         service->RoutePicture("img/shot.png", picture);
         service->RoutePage("abc123", PictureUrl("img/shot.png"));
-    }
-
-    void TearDown() override
-    {
-        ViewerTest::TearDown();
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     QString Downloads() const { return home.path() + "/dl"; }

@@ -367,8 +367,8 @@ TEST_F(ViewerTest, ReloadDuringASlowLoadShowsTheReloadedPicture)
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->size(), QSize(16, 8));
-    // The worker has ended, so the replaced load can no longer reach the window.
-    EXPECT_EQ(w.Loader().Completed(), 1) << "the replaced load never reached the window";
+    // The worker is idle, so the replaced load can no longer reach the window.
+    EXPECT_EQ(w.Loader().State(), glim::TImageLoader::TState::Idle);
     EXPECT_TRUE(w.InfoPn->isHidden());
 }
 
@@ -394,9 +394,9 @@ TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
     TForm1 &w = Open();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     // No event processing here: the task finishes and waits for the event loop.
-    ASSERT_TRUE(testsvc::WaitWithoutEvents([&] { return w.Loader().HandingOver(); }));
-    ASSERT_TRUE(w.Loader().Busy());
-    EXPECT_EQ(w.Loader().Completed(), 0);
+    ASSERT_TRUE(testsvc::WaitWithoutEvents(
+        [&] { return w.Loader().State() == glim::TImageLoader::TState::HandingOver; }));
+    EXPECT_EQ(w.ImgColect.Count(), 1) << "the completion has not run";
     form.reset();
     // Whatever the destruction left queued runs now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
