@@ -232,6 +232,12 @@ protected:
     //
     // The question after the page fetches failed: plat::mrRetry to try again.
     virtual int AskAfterFailedFetches() = 0;
+    // Asks that question and answers it as the edition does: the number of fetches
+    // before the next question (Retry), 0 when the action goes on without a picture
+    // address; raises EAbort when the action ends.
+    int FetchesAfterFailedSeries();
+    // Page fetches in a row before the question.
+    int FetchAttempts() const { return edition_.FetchAttempts; }
     // The data folder (each edition's library finds it); raises plat::Exception.
     virtual QString DataFolder() const = 0;
     // The option markers besides the look's "dark.dat", in their writing order.
