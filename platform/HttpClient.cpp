@@ -1,10 +1,9 @@
 #include "platform/HttpClient.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <curl/curl.h>
-
-#include <QFile>
 
 #include <exception>
 #include <functional>
