@@ -323,9 +323,11 @@ TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)
 // enough for a test: every call fails within its limit and leaves no file.
 TEST_F(HttpClientTest, LimitsEndTransfersThatWouldHoldTheCallerForEver)
 {
+    // libcurl samples the speed at whole seconds of the clock: a floor kept for a
+    // single second can trip before the first sample after the first bytes.
     const plat::THttpLimits limits{.ConnectTimeoutSeconds = 1,
                                    .LowSpeedLimitBytes = 1024,
-                                   .LowSpeedTimeSeconds = 1,
+                                   .LowSpeedTimeSeconds = 2,
                                    .PageTimeoutSeconds = 3,
                                    .DownloadTimeoutSeconds = 3,
                                    .MaxPageBytes = 64 * 1024,
@@ -340,7 +342,7 @@ TEST_F(HttpClientTest, LimitsEndTransfersThatWouldHoldTheCallerForEver)
         qint64 minMs, maxMs;
     } const cases[] = {
         // 10 bytes a second, for ever: the low-speed floor.
-        {"trickle", Url("slow"), testsvc::Reply(200, "<html>").Stream(2, 200), 900, 4000},
+        {"trickle", Url("slow"), testsvc::Reply(200, "<html>").Stream(2, 200), 1900, 4000},
         // 20 KB a second, for ever, inside both caps for 3 s: the overall limit.
         {"steady", Url("steady"), testsvc::Reply(200, "<html>").Stream(2048, 100), 2900, 6000},
         // As fast as it goes, for ever: the size caps.
