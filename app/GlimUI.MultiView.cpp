@@ -1,71 +1,155 @@
-// The six-picture grid: filling it on the user-interface thread, and picking one
-// of its pictures.
+// The six-picture grid: filling it, and picking one of its pictures. The cells'
+// pages and pictures are fetched side by side (glim::TGridFetch); what they give is
+// applied here, cell by cell in cell order, on the user-interface thread.
+#include <QCloseEvent>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <optional>
+
 #include "app/GlimUI.h"
 #include "viewer/ImageService.h"
+#include "viewer/WindowHelpers.h"
 #include "platform/BlockingCall.h"
-#include "platform/SystemInfo.h"
 
 namespace {
 
-// Downloads are tried while a cell's attempt number is below this.
-constexpr int kCellAttempts = 5;
+// Sets the window's fill of the moment while one runs.
+class TFillUnderWay {
+public:
+    TFillUnderWay(glim::TGridFetch *&slot, glim::TGridFetch &fetch) : slot_(slot) { slot_ = &fetch; }
+    ~TFillUnderWay() { slot_ = nullptr; }
+    TFillUnderWay(const TFillUnderWay &) = delete;
+    TFillUnderWay &operator=(const TFillUnderWay &) = delete;
+
+private:
+    glim::TGridFetch *&slot_;
+};
 
 } // namespace
 
 void TForm1::FillMultiView()
 {
-    // The grid and a single-picture load share the temporary files: a load still
+    // The grid and a single-picture load share the picture slot: a load still
     // running ends here, unseen.
     StopLoading();
     imgd->hide();
     MultiViewList->show();
     ShowLoadingPanel();
     MultiCollect.Clear();
-    for (int cell = 1; cell <= 6; ++cell)
-        LoadMultiImage(cell, 1);
+    FetchCells({1, 2, 3, 4, 5, 6}, 1);
     MultiViewList->update();
     InfoPn->hide();
 }
 
 void TForm1::LoadMultiImage(int Index, int Attempt)
 {
-    QString address;
-    GetImageDat(glim::kNoCode, 1, address);
-    itemhistory->addItem(currentid);
-    multiids[static_cast<size_t>(Index)] = currentid;
-    plat::Sleep(1);
-    if (Attempt >= kCellAttempts)
-        return;
-    glim::TLoadResult result = DownloadCellPicture(address);
-    // The decode check fills the main view's slot as a load does.
-    if (result.Outcome == glim::TLoadOutcome::Invalid && ImgColect.Count() > 1)
-        ImgColect.Delete(1);
-    if (result.Outcome != glim::TLoadOutcome::Shown) {
-        LoadMultiImage(Index, Attempt + 1);
-        return;
-    }
-    if (ImgColect.Count() > 1)
-        ImgColect.Delete(1);
-    ImgColect.Add(QStringLiteral("test"), result.Picture);
-    const QString name = QString::number(Index);
-    MultiCollect.Add(name, std::move(result.Picture));
-    MultV[static_cast<size_t>(Index)]->SetImageName(name);
+    FetchCells({Index}, Attempt);
 }
 
-// The download and check of one cell's picture, with the rules of a load: the
-// window waits for it (repainting, taking no input).
-glim::TLoadResult TForm1::DownloadCellPicture(const QString &address)
+// Fetches the cells side by side, in one wait of the window (it repaints and takes
+// no input meanwhile), then applies what each gave in cell order. A cell whose page
+// fetches failed asks the user before the cells after it are applied; declining
+// ends the fill there, and nothing the later cells fetched is kept.
+void TForm1::FetchCells(const std::vector<int> &cells, int attempt)
 {
     const std::shared_ptr<plat::THttpClient> http = FHTTP; // the close releases FHTTP
     if (!http)
         plat::Abort();
-    glim::TLoadRecord record;
-    record.id = address;
-    glim::TLoadResult result;
-    plat::WaitForBlockingCall(this, [&](const std::atomic<bool> &cancel) {
-        result = glim::RunLoadTask(record, tempstore, *http, &cancel);
-    });
-    return result;
+    // The downloads of a fill go into a folder of its own beside the temporary
+    // pictures, gone with the fill (without a data folder there is none: no picture
+    // comes, as for a load).
+    std::optional<QTemporaryDir> folder;
+    if (!tempstore.isEmpty())
+        folder.emplace(tempstore + "grid-XXXXXX");
+    glim::TGridFetch fetch({.Http = http,
+                            .ServiceBase = ServiceBase(),
+                            .Folder = folder && folder->isValid() ? folder->path() : QString(),
+                            .Draw = CodeDrawer(),
+                            .FetchAttempts = FetchAttempts()},
+                           cells, attempt);
+    const TFillUnderWay underWay(gridFetch_, fetch);
+    RunGridFetch(fetch);
+    for (const int cell : cells)
+        for (;;) {
+            if (ApplyCellSteps(fetch, cell) != glim::TGridFetch::TCellState::FetchesFailed)
+                break;
+            fetch.Resume(cell, FetchesAfterFailedSeries());
+            RunGridFetch(fetch);
+        }
+}
+
+void TForm1::RunGridFetch(glim::TGridFetch &fetch)
+{
+    plat::WaitForBlockingCall(this, [&fetch](const std::atomic<bool> &cancel) { fetch.Run(cancel); });
+}
+
+// RandomID for the fill's worker: the history as it is now, and the codes the fill
+// drew, are the codes already seen.
+std::function<QString()> TForm1::CodeDrawer()
+{
+    std::function<QString()> draw = DrawCode ? DrawCode : glim::DrawRandomCode;
+    if (!SkipsSeenCodes())
+        return draw;
+    QSet<QString> seen;
+    for (const QString &code : glim::ListEntries(itemhistory))
+        seen.insert(code.toCaseFolded()); // the list's search ignores letter case
+    return [draw = std::move(draw), seen = std::move(seen)]() mutable {
+        QString code;
+        do
+            code = draw();
+        while (seen.contains(code.toCaseFolded()));
+        seen.insert(code.toCaseFolded());
+        return code;
+    };
+}
+
+// Applies what the cell did since the last call, as the one-cell fill would have
+// done it step by step, and tells where the cell stands.
+glim::TGridFetch::TCellState TForm1::ApplyCellSteps(glim::TGridFetch &fetch, int cell)
+{
+    using TKind = glim::TGridFetch::TStep::TKind;
+    glim::TGridFetch::TCellState state;
+    for (glim::TGridFetch::TStep &step : fetch.TakeSteps(cell, state)) {
+        if (step.Kind != TKind::Downloaded) {
+            currentid = step.Code;
+            if (step.Kind == TKind::PageFetched) {
+                itemhistory->addItem(currentid);
+                multiids[static_cast<size_t>(cell)] = currentid;
+            }
+            continue;
+        }
+        ShowCellPicture(cell, step.Result);
+    }
+    return state;
+}
+
+// The decode check fills the main view's slot as a load does; a picture that
+// passed goes into its cell.
+void TForm1::ShowCellPicture(int cell, glim::TLoadResult &result)
+{
+    if (result.Outcome == glim::TLoadOutcome::Invalid && ImgColect.Count() > 1)
+        ImgColect.Delete(1);
+    if (result.Outcome != glim::TLoadOutcome::Shown)
+        return;
+    if (ImgColect.Count() > 1)
+        ImgColect.Delete(1);
+    ImgColect.Add(QStringLiteral("test"), result.Picture);
+    const QString name = QString::number(cell);
+    MultiCollect.Add(name, std::move(result.Picture));
+    MultV[static_cast<size_t>(cell)]->SetImageName(name);
+}
+
+// A close during a fill ends it. What the cells fetched up to then, as far as the
+// one-cell-after-another fill would have come, goes into the lists first: the cells
+// that are done, in order, and what the first cell not done did so far.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (gridFetch_ != nullptr)
+        for (int cell = 1; cell <= glim::TGridFetch::kCells; ++cell)
+            if (ApplyCellSteps(*gridFetch_, cell) != glim::TGridFetch::TCellState::Done)
+                break;
+    TViewerWindow::closeEvent(event);
 }
 
 void TForm1::MultVClick(glim::TPictureView *Sender)

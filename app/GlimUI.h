@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 
+#include "app/GridFetch.h"
 #include "viewer/ImageCollection.h"
 #include "viewer/ImageLoader.h"
 #include "viewer/ViewerWidgets.h"
@@ -79,6 +80,9 @@ public:
     // The grid refuses the actions on the picture on show.
     void CheckMultiView() override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     // What this edition decides: five page fetches, then Retry starts five more
     // and declining ends the action; "Segoe UI", the history list in "Mul", the
@@ -105,7 +109,11 @@ private:
     void LayOutPictureArea() override;
     void PlacePauseBanner();
     void FillMultiView();
-    glim::TLoadResult DownloadCellPicture(const QString &address);
+    void FetchCells(const std::vector<int> &cells, int attempt);
+    void RunGridFetch(glim::TGridFetch &fetch);
+    std::function<QString()> CodeDrawer();
+    glim::TGridFetch::TCellState ApplyCellSteps(glim::TGridFetch &fetch, int cell);
+    void ShowCellPicture(int cell, glim::TLoadResult &result);
     void SetPointerHidden(bool hidden);
     void SetFrameless(bool frameless);
     void EnterShowWindowState();
@@ -118,4 +126,5 @@ private:
     bool holdMargins_ = true;
     bool pointerHidden_ = false;
     QRect normalGeometry_; // the window's place before a slideshow
+    glim::TGridFetch *gridFetch_ = nullptr; // the grid fill under way
 };

@@ -150,8 +150,13 @@ void PreferPlainIconFontFile()
     std::call_once(once, [] {
         std::future<QString> &pending = PendingIconFontFile();
         const QString file = pending.valid() ? pending.get() : PlainFontFile(kIconFamily);
-        if (!file.isEmpty())
-            QFontDatabase::addApplicationFont(file);
+        if (file.isEmpty())
+            return;
+        // Filling its database, Qt registers every file fontconfig lists, the last one
+        // of a face taking its place: the plain file must come after that, or the
+        // filling (due before the first text anyway) puts the WOFF2 file back.
+        QFontDatabase::families();
+        QFontDatabase::addApplicationFont(file);
     });
 }
 

@@ -42,8 +42,9 @@ void SetUpFontsAtStart(TFontAnswers &answers);
 
 // The installed icon font comes as TrueType, WOFF and WOFF2 files, and Qt takes
 // whichever fontconfig lists last; FreeType unpacks a WOFF2 file (Brotli) each time
-// it opens it. Names the plain file to Qt as the one to use. Call it once
-// at start, before any text is measured: it empties Qt's cache of loaded fonts.
+// it opens it. Names the plain file to Qt as the one to use (after Qt has filled
+// its font database, which it does here when it has not yet). Call it once at
+// start, before any text is measured: it empties Qt's cache of loaded fonts.
 void PreferPlainIconFontFile();
 
 // The name of the platform's default font (what a freshly made TFont carries).

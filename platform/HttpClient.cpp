@@ -1,10 +1,14 @@
 #include "platform/HttpClient.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <exception>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -13,6 +17,28 @@ struct THttpClient::Sink {
     int64_t MaxBytes = 0;
     int64_t Received = 0;
     bool Exceeded = false;
+};
+
+// What one transfer ended with: libcurl's result code, the HTTP status (0 when no
+// answer came), a readable error, and the setup error of a libcurl that refused an
+// option (raised to the caller, never taken for a network failure).
+struct THttpClient::Outcome {
+    int Code = 0;
+    long Status = 0;
+    QString Error;
+    std::exception_ptr Setup;
+    bool Complete() const { return Code == CURLE_OK && Status < 400; }
+};
+
+struct THttpClient::Job {
+    QString Url;
+    THttpRequest Request;
+    Sink *Body = nullptr;
+    long TimeoutSeconds = 0;
+    const std::atomic<bool> *Cancel = nullptr; // the caller's
+    const std::atomic<bool> *Stop = nullptr;   // the owner's (THttpTransfers)
+    std::function<void(const Outcome &)> Ended;
+    bool Cancelled() const { return (Cancel != nullptr && Cancel->load()) || (Stop != nullptr && Stop->load()); }
 };
 
 namespace {
@@ -39,10 +65,9 @@ size_t WriteBody(char *data, size_t size, size_t count, void *target)
     return sink.Write(data, bytes) ? bytes : 0;
 }
 
-int CheckCancel(void *cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int CheckCancel(void *job, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto *flag = static_cast<const std::atomic<bool> *>(cancel);
-    return flag != nullptr && flag->load() ? 1 : 0;
+    return static_cast<const THttpClient::Job *>(job)->Cancelled() ? 1 : 0;
 }
 
 // An option the transfer depends on is never dropped silently: a libcurl that
@@ -76,22 +101,259 @@ private:
 
 } // namespace
 
-struct THttpClient::Handle {
-    Handle() : curl(curl_easy_init()) {}
-    ~Handle() { curl_easy_cleanup(curl); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
+namespace {
+
+// One libcurl transfer handle; its error buffer holds the last transfer's error.
+struct TransferHandle {
+    TransferHandle() : curl(curl_easy_init()) {}
+    ~TransferHandle() { curl_easy_cleanup(curl); }
+    TransferHandle(const TransferHandle &) = delete;
+    TransferHandle &operator=(const TransferHandle &) = delete;
     CURL *curl;
     char error[CURL_ERROR_SIZE] = {};
 };
 
-THttpClient::THttpClient(QString extraCaFile, THttpLimits limits) : extraCa_(std::move(extraCaFile)), limits_(limits)
+} // namespace
+
+// The network thread with its multi handle, the share object and the idle transfer
+// handles. Only the network thread touches libcurl once it runs (the client's
+// constructor configures one handle before).
+class THttpClient::Network {
+public:
+    explicit Network(const THttpClient &client);
+    ~Network();
+    Network(const Network &) = delete;
+    Network &operator=(const Network &) = delete;
+
+    void Submit(std::shared_ptr<Job> job);
+    // Resets the handle (its share stays: the open connections and TLS sessions)
+    // and applies the options every request shares, for a request to url.
+    void Configure(TransferHandle &handle, const QString &url, const THttpRequest &request) const;
+    std::unique_ptr<TransferHandle> Borrow();
+    void GiveBack(std::unique_ptr<TransferHandle> handle) { idle_.push_back(std::move(handle)); }
+
+private:
+    struct Running {
+        std::shared_ptr<Job> Task;
+        std::unique_ptr<TransferHandle> Handle;
+        std::unique_ptr<HeaderList> Headers;
+    };
+
+    void Run();
+    void Add(const std::shared_ptr<Job> &job);
+    void Configure(Running &running) const;
+    void EndFinished();
+    void EndCancelled();
+    void End(CURL *curl, CURLcode code);
+
+    const THttpClient &client_;
+    CURLM *multi_;
+    CURLSH *share_;
+    std::vector<std::unique_ptr<TransferHandle>> idle_;
+    std::map<CURL *, Running> running_;
+    std::mutex lock_;
+    std::vector<std::shared_ptr<Job>> waiting_; // guarded by lock_
+    bool stopping_ = false;                     // guarded by lock_
+    std::thread thread_;                        // started by the first transfer
+};
+
+namespace {
+
+// How often running transfers are checked for a cancel while nothing else happens.
+constexpr int kCancelCheckMs = 50;
+// How long the idle network thread sleeps when nothing wakes it.
+constexpr int kIdleWaitMs = 60000;
+
+} // namespace
+
+THttpClient::Network::Network(const THttpClient &client)
+    : client_(client), multi_(curl_multi_init()), share_(curl_share_init())
+{
+    if (multi_ == nullptr || share_ == nullptr)
+        throw EHttpSetupError(QStringLiteral("The HTTP library could not start"));
+    for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
+        if (curl_share_setopt(share_, CURLSHOPT_SHARE, data) != CURLSHE_OK)
+            throw EHttpSetupError(QStringLiteral("The HTTP library refused to share connections"));
+}
+
+THttpClient::Network::~Network()
+{
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        stopping_ = true;
+    }
+    if (thread_.joinable()) {
+        curl_multi_wakeup(multi_);
+        thread_.join();
+    }
+    idle_.clear(); // the handles leave the share before it goes
+    curl_multi_cleanup(multi_);
+    curl_share_cleanup(share_);
+}
+
+void THttpClient::Network::Submit(std::shared_ptr<Job> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        waiting_.push_back(std::move(job));
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+    }
+    curl_multi_wakeup(multi_);
+}
+
+std::unique_ptr<TransferHandle> THttpClient::Network::Borrow()
+{
+    if (!idle_.empty()) {
+        auto handle = std::move(idle_.back());
+        idle_.pop_back();
+        return handle;
+    }
+    auto handle = std::make_unique<TransferHandle>();
+    if (handle->curl == nullptr)
+        throw EHttpError(0, QStringLiteral("Could not create an HTTP transfer"));
+    return handle;
+}
+
+// Redirects keep to the scheme's level of safety: from an https address only to https.
+void THttpClient::Network::Configure(TransferHandle &handle, const QString &url, const THttpRequest &request) const
+{
+    CURL *curl = handle.curl;
+    const THttpLimits &limits = client_.limits_;
+    curl_easy_reset(curl);
+    handle.error[0] = '\0';
+    const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    GLIM_SET(curl, CURLOPT_SHARE, share_);
+    GLIM_SET(curl, CURLOPT_ERRORBUFFER, handle.error);
+    GLIM_SET(curl, CURLOPT_NOSIGNAL, 1L);
+    GLIM_SET(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    GLIM_SET(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    GLIM_SET(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    GLIM_SET(curl, CURLOPT_MAXREDIRS, limits.MaxRedirects);
+    GLIM_SET(curl, CURLOPT_CONNECTTIMEOUT, limits.ConnectTimeoutSeconds);
+    GLIM_SET(curl, CURLOPT_LOW_SPEED_LIMIT, limits.LowSpeedLimitBytes);
+    GLIM_SET(curl, CURLOPT_LOW_SPEED_TIME, limits.LowSpeedTimeSeconds);
+    GLIM_SET(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    GLIM_SET(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!client_.extraCa_.isEmpty()) {
+        // CAINFO replaces the default bundle, so the system folder is named as well.
+        GLIM_SET(curl, CURLOPT_CAINFO, client_.extraCa_.toLocal8Bit().constData());
+        GLIM_SET(curl, CURLOPT_CAPATH, kSystemCaPath);
+    }
+    if (!request.UserAgent.isEmpty())
+        GLIM_SET(curl, CURLOPT_USERAGENT, request.UserAgent.toUtf8().constData());
+}
+
+void THttpClient::Network::Configure(Running &running) const
+{
+    const Job &job = *running.Task;
+    CURL *curl = running.Handle->curl;
+    Configure(*running.Handle, job.Url, job.Request);
+    running.Headers = std::make_unique<HeaderList>(job.Request);
+    GLIM_SET(curl, CURLOPT_URL, job.Url.toUtf8().constData());
+    GLIM_SET(curl, CURLOPT_HTTPHEADER, running.Headers->get());
+    GLIM_SET(curl, CURLOPT_TIMEOUT, job.TimeoutSeconds);
+    // Refused at once when the announced length is too big; the sink counts the rest.
+    GLIM_SET(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.Body->MaxBytes));
+    GLIM_SET(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    GLIM_SET(curl, CURLOPT_WRITEDATA, job.Body);
+    GLIM_SET(curl, CURLOPT_NOPROGRESS, 0L);
+    GLIM_SET(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    GLIM_SET(curl, CURLOPT_XFERINFODATA, running.Task.get());
+}
+
+void THttpClient::Network::Run()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<Job>> fresh;
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            if (stopping_ && waiting_.empty() && running_.empty())
+                return;
+            fresh.swap(waiting_);
+        }
+        for (const std::shared_ptr<Job> &job : fresh)
+            Add(job);
+        int stillRunning = 0;
+        curl_multi_perform(multi_, &stillRunning);
+        EndFinished();
+        EndCancelled();
+        curl_multi_poll(multi_, nullptr, 0, running_.empty() ? kIdleWaitMs : kCancelCheckMs, nullptr);
+    }
+}
+
+void THttpClient::Network::Add(const std::shared_ptr<Job> &job)
+{
+    Running running{job, nullptr, nullptr};
+    try {
+        running.Handle = Borrow();
+        Configure(running);
+    } catch (const Exception &error) {
+        Outcome outcome;
+        outcome.Code = CURLE_FAILED_INIT;
+        outcome.Error = error.Message();
+        if (dynamic_cast<const EHttpSetupError *>(&error) != nullptr)
+            outcome.Setup = std::current_exception();
+        if (running.Handle)
+            GiveBack(std::move(running.Handle));
+        job->Ended(outcome);
+        return;
+    }
+    CURL *curl = running.Handle->curl;
+    running_.emplace(curl, std::move(running));
+    curl_multi_add_handle(multi_, curl);
+}
+
+void THttpClient::Network::EndFinished()
+{
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi_, &left))
+        if (message->msg == CURLMSG_DONE)
+            End(message->easy_handle, message->data.result);
+}
+
+// A transfer waiting for a slow answer calls no progress function: the cancel is
+// seen here.
+void THttpClient::Network::EndCancelled()
+{
+    std::vector<CURL *> cancelled;
+    for (const auto &[curl, running] : running_)
+        if (running.Task->Cancelled())
+            cancelled.push_back(curl);
+    for (CURL *curl : cancelled)
+        End(curl, CURLE_ABORTED_BY_CALLBACK);
+}
+
+void THttpClient::Network::End(CURL *curl, CURLcode code)
+{
+    auto found = running_.find(curl);
+    if (found == running_.end())
+        return;
+    Running running = std::move(found->second);
+    running_.erase(found);
+    curl_multi_remove_handle(multi_, curl);
+    const Sink &sink = *running.Task->Body;
+    Outcome outcome;
+    outcome.Code = static_cast<int>(code);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.Status);
+    if (sink.Exceeded || code == CURLE_FILESIZE_EXCEEDED)
+        outcome.Error = QStringLiteral("The answer is larger than %1 bytes").arg(sink.MaxBytes);
+    else
+        outcome.Error = QString::fromUtf8(running.Handle->error[0] != '\0' ? running.Handle->error
+                                                                            : curl_easy_strerror(code));
+    GiveBack(std::move(running.Handle));
+    running.Task->Ended(outcome);
+}
+
+THttpClient::THttpClient(QString extraCaFile, THttpLimits limits)
+    : extraCa_(std::move(extraCaFile)), limits_(limits)
 {
     InitCurlOnce();
+    network_ = std::make_unique<Network>(*this);
     // Applies every option once, so a libcurl that refuses one fails at start.
-    auto handle = Borrow();
-    Configure(*handle, QStringLiteral("https://localhost/"));
-    GiveBack(std::move(handle));
+    auto handle = network_->Borrow();
+    network_->Configure(*handle, QStringLiteral("https://localhost/"), Request);
+    network_->GiveBack(std::move(handle));
 }
 
 THttpClient::~THttpClient() = default;
@@ -103,87 +365,36 @@ bool THttpClient::IsWebAddress(const QString &url)
     return parsed.isValid() && (scheme == "http" || scheme == "https") && !parsed.host().isEmpty();
 }
 
-std::unique_ptr<THttpClient::Handle> THttpClient::Borrow()
+void THttpClient::Submit(std::shared_ptr<Job> job)
 {
-    {
-        std::lock_guard<std::mutex> lock(poolLock_);
-        if (!idle_.empty()) {
-            auto handle = std::move(idle_.back());
-            idle_.pop_back();
-            return handle;
-        }
-    }
-    auto handle = std::make_unique<Handle>();
-    if (handle->curl == nullptr)
-        throw EHttpError(0, QStringLiteral("Could not create an HTTP transfer"));
-    return handle;
-}
-
-void THttpClient::GiveBack(std::unique_ptr<Handle> handle)
-{
-    std::lock_guard<std::mutex> lock(poolLock_);
-    idle_.push_back(std::move(handle));
-}
-
-// Resets the handle (its open connections and TLS sessions stay) and applies the
-// options every request shares. Redirects keep to the scheme's level of safety:
-// from an https address only to https.
-void THttpClient::Configure(Handle &handle, const QString &url) const
-{
-    CURL *curl = handle.curl;
-    curl_easy_reset(curl);
-    handle.error[0] = '\0';
-    const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-    GLIM_SET(curl, CURLOPT_ERRORBUFFER, handle.error);
-    GLIM_SET(curl, CURLOPT_NOSIGNAL, 1L);
-    GLIM_SET(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    GLIM_SET(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    GLIM_SET(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    GLIM_SET(curl, CURLOPT_MAXREDIRS, limits_.MaxRedirects);
-    GLIM_SET(curl, CURLOPT_CONNECTTIMEOUT, limits_.ConnectTimeoutSeconds);
-    GLIM_SET(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.LowSpeedLimitBytes);
-    GLIM_SET(curl, CURLOPT_LOW_SPEED_TIME, limits_.LowSpeedTimeSeconds);
-    GLIM_SET(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    GLIM_SET(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!extraCa_.isEmpty()) {
-        // CAINFO replaces the default bundle, so the system folder is named as well.
-        GLIM_SET(curl, CURLOPT_CAINFO, extraCa_.toLocal8Bit().constData());
-        GLIM_SET(curl, CURLOPT_CAPATH, kSystemCaPath);
-    }
-    if (!Request.UserAgent.isEmpty())
-        GLIM_SET(curl, CURLOPT_USERAGENT, Request.UserAgent.toUtf8().constData());
+    job->Request = Request;
+    network_->Submit(std::move(job));
 }
 
 THttpClient::Outcome THttpClient::Transfer(const QString &url, Sink &sink, long timeoutSeconds,
                                            const std::atomic<bool> *cancel)
 {
-    auto handle = Borrow();
-    Configure(*handle, url);
-    CURL *curl = handle->curl;
-    const HeaderList headers(Request);
-    const QByteArray address = url.toUtf8();
-    GLIM_SET(curl, CURLOPT_URL, address.constData());
-    GLIM_SET(curl, CURLOPT_HTTPHEADER, headers.get());
-    GLIM_SET(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    // Refused at once when the announced length is too big; the sink counts the rest.
-    GLIM_SET(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.MaxBytes));
-    GLIM_SET(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    GLIM_SET(curl, CURLOPT_WRITEDATA, &sink);
-    if (cancel != nullptr) {
-        GLIM_SET(curl, CURLOPT_NOPROGRESS, 0L);
-        GLIM_SET(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-        GLIM_SET(curl, CURLOPT_XFERINFODATA, cancel);
-    }
-    Outcome outcome;
-    const CURLcode result = curl_easy_perform(curl);
-    outcome.Code = static_cast<int>(result);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.Status);
-    if (sink.Exceeded || result == CURLE_FILESIZE_EXCEEDED)
-        outcome.Error = QStringLiteral("The answer is larger than %1 bytes").arg(sink.MaxBytes);
-    else
-        outcome.Error = QString::fromUtf8(handle->error[0] != '\0' ? handle->error : curl_easy_strerror(result));
-    GiveBack(std::move(handle));
-    return outcome;
+    std::mutex lock;
+    std::condition_variable ended;
+    std::optional<Outcome> result;
+    auto job = std::make_shared<Job>();
+    job->Url = url;
+    job->Body = &sink;
+    job->TimeoutSeconds = timeoutSeconds;
+    job->Cancel = cancel;
+    // Told while the lock is held, so this call cannot return (and take the lock and
+    // the condition with it) before the network thread let go of them.
+    job->Ended = [&](const Outcome &outcome) {
+        std::lock_guard<std::mutex> hold(lock);
+        result = outcome;
+        ended.notify_one();
+    };
+    Submit(std::move(job));
+    std::unique_lock<std::mutex> hold(lock);
+    ended.wait(hold, [&] { return result.has_value(); });
+    if (result->Setup)
+        std::rethrow_exception(result->Setup);
+    return *result;
 }
 
 QString THttpClient::Get(const QString &url, const std::atomic<bool> *cancel)
@@ -217,9 +428,119 @@ bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, co
                   },
                   .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};
         const Outcome outcome = Transfer(url, sink, limits_.DownloadTimeoutSeconds, cancel);
-        return outcome.Code == CURLE_OK && outcome.Status < 400 && (cancel == nullptr || !cancel->load());
+        return outcome.Complete() && (cancel == nullptr || !cancel->load());
     };
     return ReplaceFile(fileName, transfer, durability).Replaced();
+}
+
+// One transfer of a THttpTransfers: its body's sink and where the body goes.
+struct THttpTransfers::Transfer {
+    int Tag = 0;
+    THttpClient::Sink Body;
+    std::string Page;            // a page's bytes
+    std::unique_ptr<QFile> File; // a download's file
+};
+
+THttpTransfers::THttpTransfers(THttpClient &client, const std::atomic<bool> *cancel)
+    : client_(client), cancel_(cancel)
+{
+}
+
+THttpTransfers::~THttpTransfers()
+{
+    stop_ = true;
+    while (Next())
+        ; // each running transfer ends at the network thread's next look at it
+}
+
+void THttpTransfers::Get(int tag, const QString &url)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->Tag = tag;
+    std::string *page = &transfer->Page;
+    transfer->Body = {.Write = [page](const char *data, size_t size) {
+                          page->append(data, size);
+                          return true;
+                      },
+                      .MaxBytes = client_.Limits().MaxPageBytes};
+    Start(std::move(transfer), url, client_.Limits().PageTimeoutSeconds, true);
+}
+
+void THttpTransfers::Download(int tag, const QString &url, const QString &fileName, int64_t maxBytes,
+                              const THttpClient::BodyTap &tap)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->Tag = tag;
+    transfer->File = std::make_unique<QFile>(fileName);
+    QFile *file = transfer->File.get();
+    transfer->Body = {.Write = [file, tap](const char *data, size_t size) {
+                          if (tap)
+                              tap(data, size);
+                          return file->write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+                      },
+                      .MaxBytes = maxBytes > 0 ? maxBytes : client_.Limits().MaxDownloadBytes};
+    const bool ready = file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    Start(std::move(transfer), url, client_.Limits().DownloadTimeoutSeconds, ready);
+}
+
+// A transfer that cannot start (no web address, a file that cannot be written)
+// ends at once, failed.
+void THttpTransfers::Start(std::unique_ptr<Transfer> transfer, const QString &url, long timeoutSeconds, bool ready)
+{
+    const Transfer *key = transfer.get();
+    THttpClient::Sink *body = &transfer->Body;
+    transfers_.emplace(key, std::move(transfer));
+    const auto ended = [this, key](bool complete) {
+        std::lock_guard<std::mutex> hold(lock_);
+        ends_.emplace_back(key, complete);
+        ended_.notify_one();
+    };
+    if (!ready || !THttpClient::IsWebAddress(url)) {
+        ended(false);
+        return;
+    }
+    auto job = std::make_shared<THttpClient::Job>();
+    job->Url = url;
+    job->Body = body;
+    job->TimeoutSeconds = timeoutSeconds;
+    job->Cancel = cancel_;
+    job->Stop = &stop_;
+    job->Ended = [ended, job = job.get()](const THttpClient::Outcome &outcome) {
+        ended(outcome.Complete() && !job->Cancelled());
+    };
+    client_.Submit(std::move(job));
+}
+
+std::optional<THttpTransfers::TEnd> THttpTransfers::Next()
+{
+    if (transfers_.empty())
+        return std::nullopt;
+    std::pair<const Transfer *, bool> end;
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        ended_.wait(hold, [&] { return !ends_.empty(); });
+        end = ends_.front();
+        ends_.pop_front();
+    }
+    auto found = transfers_.find(end.first);
+    std::unique_ptr<Transfer> transfer = std::move(found->second);
+    transfers_.erase(found);
+    return Finish(std::move(transfer), end.second);
+}
+
+THttpTransfers::TEnd THttpTransfers::Finish(std::unique_ptr<Transfer> transfer, bool complete)
+{
+    TEnd end{.Tag = transfer->Tag, .Ok = complete, .Page = QString()};
+    if (transfer->File) {
+        QFile &file = *transfer->File;
+        file.close();
+        end.Ok = complete && file.error() == QFileDevice::NoError;
+        if (!end.Ok)
+            file.remove();
+    } else {
+        end.Page = QString::fromUtf8(transfer->Page.data(), static_cast<qsizetype>(transfer->Page.size()));
+    }
+    return end;
 }
 
 } // namespace plat

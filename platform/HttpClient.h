@@ -1,18 +1,27 @@
 #pragma once
 // The HTTP client of the program (libcurl): a page GET as text and a download of
-// an address into a file. TLS peer and host checks are always on; besides the
-// system CA store an extra PEM bundle can be trusted (local test services).
-// Connections are kept between calls. Safe to use from several threads at once:
-// every call borrows an idle transfer handle (with its open connections) from
-// the client's own small pool.
+// an address into a file, and several transfers side by side (THttpTransfers).
+// TLS peer and host checks are always on; besides the system CA store an extra PEM
+// bundle can be trusted (local test services).
+//
+// Every transfer of a client runs on the client's one network thread (libcurl's
+// multi interface), whichever thread asked for it; the caller waits for its end.
+// So all transfers share one connection cache, one DNS cache and one TLS session
+// cache (a libcurl share object): consecutive calls and side-by-side transfers to
+// a host reuse its connections instead of repeating handshakes. One thread, because
+// libcurl's shared connection cache is not safe to use from several threads at
+// once. Safe to call from several threads at once.
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <optional>
 
 #include "platform/Exceptions.h"
 #include "platform/FileReplace.h"
@@ -95,27 +104,65 @@ public:
 
     // Where a transfer's body goes, with the cap on its size (used by the transfer only).
     struct Sink;
+    // One transfer handed to the network thread, and what it ended with.
+    struct Job;
+    struct Outcome;
 
 private:
-    struct Handle;
-    // What one transfer ended with: libcurl's result code, the HTTP status (0 when no
-    // answer came) and a readable error.
-    struct Outcome {
-        int Code = 0;
-        long Status = 0;
-        QString Error;
-    };
+    friend class THttpTransfers;
+    class Network;
 
-    std::unique_ptr<Handle> Borrow();
-    void GiveBack(std::unique_ptr<Handle> handle);
-    void Configure(Handle &handle, const QString &url) const;
-    // Runs one transfer of url on a pooled handle, the body going to sink.
+    // Runs one transfer of url on the network thread and waits for its end, the body
+    // going to sink.
     Outcome Transfer(const QString &url, Sink &sink, long timeoutSeconds, const std::atomic<bool> *cancel);
+    // Hands a transfer to the network thread; its Ended runs there.
+    void Submit(std::shared_ptr<Job> job);
 
     QString extraCa_;
     THttpLimits limits_;
-    std::mutex poolLock_;
-    std::vector<std::unique_ptr<Handle>> idle_;
+    std::unique_ptr<Network> network_;
+};
+
+// Transfers of one client that run side by side, each a GET of a page or a download
+// into a file; the caller starts them and takes their ends one by one, in the
+// order they end. Used from one thread.
+class THttpTransfers {
+public:
+    // cancel (optional) ends the running transfers when set, as failures.
+    explicit THttpTransfers(THttpClient &client, const std::atomic<bool> *cancel = nullptr);
+    // Stops the transfers still running and waits for them; their files are removed.
+    ~THttpTransfers();
+    THttpTransfers(const THttpTransfers &) = delete;
+    THttpTransfers &operator=(const THttpTransfers &) = delete;
+
+    struct TEnd {
+        int Tag = 0;
+        bool Ok = false; // the whole body came, with a status below 400
+        QString Page;    // a page's text
+    };
+    // A GET of a page, with the page limits of THttpClient::Get.
+    void Get(int tag, const QString &url);
+    // A download into fileName (created or emptied), with the limits of
+    // THttpClient::DownloadToFile; tap (optional) sees the body as it arrives, on the
+    // network thread. A download that fails leaves no file.
+    void Download(int tag, const QString &url, const QString &fileName, int64_t maxBytes = 0,
+                  const THttpClient::BodyTap &tap = THttpClient::BodyTap());
+    // Waits for the next transfer to end; nothing when none runs.
+    std::optional<TEnd> Next();
+    int Running() const { return static_cast<int>(transfers_.size()); }
+
+private:
+    struct Transfer;
+    void Start(std::unique_ptr<Transfer> transfer, const QString &url, long timeoutSeconds, bool ready);
+    TEnd Finish(std::unique_ptr<Transfer> transfer, bool complete);
+
+    THttpClient &client_;
+    const std::atomic<bool> *cancel_;
+    std::atomic<bool> stop_{false};
+    std::map<const Transfer *, std::unique_ptr<Transfer>> transfers_;
+    std::mutex lock_;
+    std::condition_variable ended_;
+    std::deque<std::pair<const Transfer *, bool>> ends_; // guarded by lock_
 };
 
 } // namespace plat

@@ -1,5 +1,7 @@
 // The page fetch: random codes and the retry loop. How many fetches fail before
 // the user is asked, and what the answers do, is the edition's (TEdition).
+#include <algorithm>
+
 #include "platform/BlockingCall.h"
 #include "platform/ModalResult.h"
 #include "viewer/ImageService.h"
@@ -22,7 +24,8 @@ QString TViewerWindow::RandomID()
 // edition lets the action go on, Result stays as it came in.
 void TViewerWindow::GetImageDat(const QString &premadeID, int Attempt, QString &Result)
 {
-    for (int attempt = Attempt;; ++attempt) {
+    int fetchesLeft = std::max(1, edition_.FetchAttempts - Attempt + 1);
+    for (;;) {
         const QString code = premadeID == kNoCode ? RandomID() : premadeID;
         currentid = code;
         // The client is held here because the close releases FHTTP.
@@ -34,17 +37,21 @@ void TViewerWindow::GetImageDat(const QString &premadeID, int Attempt, QString &
             Parse(page, kPictureStartMarker, kPictureEndMarker, Result);
             return;
         }
-        if (attempt < edition_.FetchAttempts)
+        if (--fetchesLeft > 0)
             continue;
-        if (AskAfterFailedFetches() == plat::mrRetry) {
-            if (edition_.RetryStartsNewSeries)
-                attempt = 0;
-            continue;
-        }
-        if (edition_.DeclineEndsAction || !FHTTP)
-            plat::Abort(); // or the window closed while the question was open
-        return;
+        fetchesLeft = FetchesAfterFailedSeries();
+        if (fetchesLeft == 0)
+            return;
     }
+}
+
+int TViewerWindow::FetchesAfterFailedSeries()
+{
+    if (AskAfterFailedFetches() == plat::mrRetry)
+        return edition_.RetryStartsNewSeries ? edition_.FetchAttempts : 1;
+    if (edition_.DeclineEndsAction || !FHTTP)
+        plat::Abort(); // or the window closed while the question was open
+    return 0;
 }
 
 // The window repaints while the page comes; a close cancels the fetch.

@@ -226,6 +226,14 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+    // After a series of failed page fetches: asks the edition's question
+    // (AskAfterFailedFetches) and answers it as the edition does. Returns the number
+    // of fetches before the next question (Retry), 0 when the action goes on without
+    // a picture address; raises EAbort when the action ends.
+    int FetchesAfterFailedSeries();
+    // Page fetches in a row before that question.
+    int FetchAttempts() const { return edition_.FetchAttempts; }
+
     // What an edition decides. Its TEdition (given to the constructor) and these
     // overrides are every way the editions' windows differ in behaviour; the
     // defaults are those of a window without the options and the grid.

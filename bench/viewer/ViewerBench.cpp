@@ -8,6 +8,11 @@
 // at the end; for the network profile also the floor physics allows (two round
 // trips plus the picture's bytes at the bandwidth).
 //
+// The six-picture grid's fill on both profiles, beside the same six cells fetched
+// one after another by the program's client (page, download, check: the fill as it
+// was) and, on the network profile, the floor of two round trips plus the six
+// pictures' bytes at the bandwidth.
+//
 //   viewer_bench [--service <base address> --ca <PEM file>] [--picture screenshot|photo[-clean]] [benchmark flags]
 //
 // Without --service an in-process HTTPS service serves a 1920 x 1080 PNG for every
@@ -195,6 +200,55 @@ void GenerateToShown(benchmark::State &state, const QString &proxyUrl)
     window.itemhistory->clear();
 }
 
+// One grid fill of the real window (with "Multi-View" checked, Generate fills the
+// grid and returns when all six cells are done).
+void GridFill(benchmark::State &state, const QString &proxyUrl)
+{
+    const TProxyEnvironment environment(proxyUrl);
+    TForm1 window(TViewerSettings{target.Base, target.Ca});
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        state.SkipWithError("the window did not show");
+    window.MultiView->setChecked(true);
+    const auto fill = [&] {
+        plat::Guard([&] { window.GenerateNew(); });
+        return window.MultiCollect.Count() == 6;
+    };
+    // A running program has its connections open after the first grid.
+    if (!fill())
+        state.SkipWithError("the grid was not filled");
+    for (auto _ : state)
+        if (!fill())
+            state.SkipWithError("the grid was not filled");
+    window.itemhistory->clear();
+}
+
+// The same six cells one after another with the program's client: for each, the
+// page, then the download and check of its picture, as the fill did them before.
+void SequentialFill(benchmark::State &state, const QString &proxyUrl)
+{
+    const TProxyEnvironment environment(proxyUrl);
+    plat::THttpClient client(target.Ca);
+    client.Request.AcceptLanguage = "en";
+    client.Request.UserAgent = "Mozilla/5.0";
+    const QString tempstore = dataHome->path() + "/sequential.";
+    const auto fill = [&] {
+        for (int cell = 1; cell <= 6; ++cell) {
+            glim::TLoadRecord record;
+            glim::Parse(client.Get(target.Base + glim::DrawRandomCode()), glim::kPictureStartMarker,
+                        glim::kPictureEndMarker, record.id);
+            if (glim::RunLoadTask(record, tempstore, client, nullptr).Outcome != glim::TLoadOutcome::Shown)
+                return false;
+        }
+        return true;
+    };
+    if (!fill())
+        state.SkipWithError("a picture was not shown");
+    for (auto _ : state)
+        if (!fill())
+            state.SkipWithError("a picture was not shown");
+}
+
 // The scripts' pipeline: every request on a new connection, the page parsed whole,
 // the picture decoded whole from memory.
 void Peer(benchmark::State &state, const QString &proxyUrl)
@@ -264,7 +318,8 @@ void ClientSteps(benchmark::State &state)
 void PrintSummary(const bench::TMedianReporter &reporter, const bench::TNetworkProfile &profile)
 {
     const double roundTripMs = 2.0 * double(profile.OneWayDelay.count()) / 1000.0;
-    const double physicsMs = 2.0 * roundTripMs + double(target.PictureBytes) * 8.0 / profile.BitsPerSecond * 1000.0;
+    const double bytesMs = double(target.PictureBytes) * 8.0 / profile.BitsPerSecond * 1000.0;
+    const double physicsMs = 2.0 * roundTripMs + bytesMs;
     std::printf("\nmedians in ms       %10s %10s %10s %12s %12s\n", "program", "peer", "floor", "program/peer",
                 "program/floor");
     const auto row = [&](const char *label, const std::string &suffix, std::optional<double> floor) {
@@ -281,6 +336,22 @@ void PrintSummary(const bench::TMedianReporter &reporter, const bench::TNetworkP
     std::printf("network profile: %.0f ms each way, %.0f Mbit/s; picture %lld bytes; physics floor = 2 round trips "
                 "+ bytes at the bandwidth = %.1f ms\n",
                 roundTripMs / 2.0, profile.BitsPerSecond / 1e6, static_cast<long long>(target.PictureBytes), physicsMs);
+
+    // The grid: its fill against one Generate (page plus picture), the sequential
+    // fill and, on the network, two round trips plus six pictures at the bandwidth.
+    std::printf("\ngrid, medians in ms %10s %10s %10s %10s %12s %12s\n", "fill", "sequential", "one", "floor",
+                "fill/one", "fill/seq");
+    const auto gridRow = [&](const char *label, const std::string &suffix, double floor) {
+        const auto fill = reporter.Median("BM_GridFill" + suffix);
+        const auto sequential = reporter.Median("BM_SequentialFill" + suffix);
+        const auto one = reporter.Median("BM_GenerateToShown" + suffix);
+        if (!fill || !sequential || !one)
+            return;
+        std::printf("%-19s %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", label, *fill, *sequential, *one, floor,
+                    *fill / *one, *fill / *sequential);
+    };
+    gridRow("loopback", "", 0.0);
+    gridRow("network", "/network", 2.0 * roundTripMs + 6.0 * bytesMs);
 }
 
 // Takes "--name value" out of the arguments.
@@ -370,7 +441,11 @@ int main(int argc, char **argv)
     Register("BM_Floor", Floor, QString(), 1.5, 9);
     benchmark::RegisterBenchmark("BM_ClientSteps", ClientSteps)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5)->Repetitions(9)->ReportAggregatesOnly(true);
+    Register("BM_GridFill", GridFill, QString(), 1.5, 9);
+    Register("BM_SequentialFill", SequentialFill, QString(), 1.5, 9);
     Register("BM_GenerateToShown/network", GenerateToShown, proxy->Url(), 1.0, 5);
+    Register("BM_GridFill/network", GridFill, proxy->Url(), 1.0, 5);
+    Register("BM_SequentialFill/network", SequentialFill, proxy->Url(), 1.0, 5);
     Register("BM_Peer/network", Peer, proxy->Url(), 1.0, 5);
     Register("BM_Floor/network", Floor, proxy->Url(), 1.0, 5);
 

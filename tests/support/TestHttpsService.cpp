@@ -157,6 +157,7 @@ void TestHttpsService::Serve(const httplib::Request &request, httplib::Response 
         std::lock_guard<std::mutex> lock(lock_);
         for (const char *name : {"Accept-Language", "User-Agent"})
             lastHeaders_[name] = QByteArray::fromStdString(request.get_header_value(name));
+        clientPorts_.insert(request.remote_port);
     }
     const QString path = QString::fromStdString(request.matches[1].str());
     const Reply reply = Answer(path);
@@ -280,6 +281,7 @@ void TestHttpsService::Clear()
     streamed_.clear();
     fallback_ = nullptr;
     total_ = 0;
+    clientPorts_.clear();
 }
 
 int TestHttpsService::Hits(const QString &path) const
@@ -300,6 +302,12 @@ int TestHttpsService::TotalHits() const
 {
     std::lock_guard<std::mutex> lock(lock_);
     return total_;
+}
+
+int TestHttpsService::Connections() const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return static_cast<int>(clientPorts_.size());
 }
 
 QByteArray TestHttpsService::LastHeader(const char *name) const

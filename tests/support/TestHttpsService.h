@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -117,6 +118,8 @@ public:
     // Bytes of a streamed body written to the connection so far.
     qint64 StreamedBytes(const QString &path) const;
     int TotalHits() const;
+    // Connections that brought at least one request (told apart by the client's port).
+    int Connections() const;
     QByteArray LastHeader(const char *name) const;
 
 private:
@@ -144,6 +147,7 @@ private:
     std::map<QString, int> hits_;
     std::map<QString, qint64> streamed_;
     std::map<std::string, QByteArray> lastHeaders_;
+    std::set<int> clientPorts_;
     std::function<Reply(const QString &)> fallback_;
     int total_ = 0;
 };

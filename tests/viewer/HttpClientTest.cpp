@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "platform/HttpClient.h"
@@ -187,6 +188,121 @@ TEST_F(HttpClientTest, CancelEndsATransferMidStreamPromptly)
     }
 }
 
+// Page fetches and downloads, one after another or side by side, share the client's
+// connections: nothing opens a connection while an idle one to the host is open.
+TEST_F(HttpClientTest, TransfersReuseTheClientsOpenConnections)
+{
+    service->Route("page", testsvc::Reply{200, "page"});
+    service->RoutePicture("img/a.png", testsvc::PngBytes(10, 10));
+    EXPECT_EQ(client.Get(Url("page")), "page");
+    EXPECT_TRUE(client.DownloadToFile(Url("img/a.png"), dir.filePath("a.png")));
+    EXPECT_EQ(client.Get(Url("page")), "page");
+    EXPECT_EQ(service->Connections(), 1) << "one after another: one connection";
+
+    // Three at once (the answers wait, so they overlap) take the open connection and two new ones.
+    for (const char *path : {"slow1", "slow2"})
+        service->Route(path, testsvc::Reply{200, path}.Delay(300));
+    service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(10, 10), "image/png").Delay(300));
+    {
+        plat::THttpTransfers transfers(client);
+        transfers.Get(1, Url("slow1"));
+        transfers.Get(2, Url("slow2"));
+        transfers.Download(3, Url("img/slow.png"), dir.filePath("slow.png"));
+        int ended = 0;
+        while (const auto end = transfers.Next()) {
+            EXPECT_TRUE(end->Ok) << end->Tag;
+            ++ended;
+        }
+        EXPECT_EQ(ended, 3);
+    }
+    EXPECT_EQ(service->Connections(), 3);
+    EXPECT_EQ(client.Get(Url("page")), "page");
+    EXPECT_TRUE(client.DownloadToFile(Url("img/a.png"), dir.filePath("a.png")));
+    EXPECT_EQ(service->Connections(), 3) << "a call after them takes one of their connections";
+}
+
+// Each side-by-side transfer ends with its own result; a download that fails (a
+// refusal, no web address, a file that cannot be made) leaves no file.
+TEST_F(HttpClientTest, SideBySideTransfersEachEndWithTheirOwnResult)
+{
+    const QByteArray png = testsvc::PngBytes(12, 12, 0x445566);
+    service->Route("page", testsvc::Reply{200, "the page"}.Delay(100));
+    service->RoutePicture("img/a.png", png);
+    service->Route("img/refused.png", testsvc::Reply(404));
+    service->Route("missing", testsvc::Reply(404));
+    const struct {
+        int tag;
+        bool ok;
+        QString page, file;
+    } expected[] = {
+        {1, true, "the page", ""},
+        {2, false, "", ""},
+        {3, true, "", dir.filePath("3.png")},
+        {4, false, "", dir.filePath("4.png")},
+        {5, false, "", dir.filePath("5.png")},
+        {6, false, "", dir.filePath("no/such/folder/6.png")},
+    };
+    plat::THttpTransfers transfers(client);
+    transfers.Get(1, Url("page"));
+    transfers.Get(2, Url("missing"));
+    transfers.Download(3, Url("img/a.png"), expected[2].file);
+    transfers.Download(4, Url("img/refused.png"), expected[3].file);
+    transfers.Download(5, "'", expected[4].file);
+    transfers.Download(6, Url("img/a.png"), expected[5].file);
+    EXPECT_EQ(transfers.Running(), 6);
+    std::map<int, plat::THttpTransfers::TEnd> ends;
+    while (const auto end = transfers.Next())
+        ends[end->Tag] = *end;
+    ASSERT_EQ(ends.size(), 6u);
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.tag);
+        EXPECT_EQ(ends[e.tag].Ok, e.ok);
+        EXPECT_EQ(ends[e.tag].Page, e.page);
+        if (!e.file.isEmpty()) {
+            EXPECT_EQ(QFile::exists(e.file), e.ok);
+        }
+    }
+    EXPECT_EQ(ReadFile(expected[2].file), png);
+    EXPECT_FALSE(transfers.Next().has_value());
+}
+
+// Endless answers side by side: the caller's cancel, and the end of the transfers'
+// owner, stop them all promptly and leave no file.
+TEST_F(HttpClientTest, SideBySideTransfersStopOnCancelAndWhenTheirOwnerEnds)
+{
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel ? "cancel" : "owner ends");
+        service->Clear();
+        service->Route("img/endless.png", testsvc::Reply(200, "0123456789", "image/png").Stream(4096, 20));
+        service->Route("late", testsvc::Reply(200, "late").Delay(60000));
+        std::atomic<bool> cancel{false};
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point stopped;
+        {
+            plat::THttpTransfers transfers(client, &cancel);
+            transfers.Download(1, Url("img/endless.png"), dir.filePath("1.png"));
+            transfers.Download(2, Url("img/endless.png"), dir.filePath("2.png"));
+            transfers.Get(3, Url("late"));
+            ASSERT_TRUE(testsvc::WaitWithoutEvents([&] {
+                return service->StreamedBytes("img/endless.png") >= 16384 && service->Hits("late") == 1;
+            }));
+            stopped = Clock::now();
+            if (byCancel) {
+                cancel = true;
+                int ended = 0;
+                while (const auto end = transfers.Next()) {
+                    EXPECT_FALSE(end->Ok) << end->Tag;
+                    ++ended;
+                }
+                EXPECT_EQ(ended, 3);
+            }
+        }
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped).count();
+        EXPECT_LT(elapsed, testsvc::WallClockBound(2000)) << "the stop must end the transfers, not their limits";
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)
 {
     service->RoutePicture("img/a.png", testsvc::PngBytes(30, 30, 0x112233));
@@ -207,9 +323,11 @@ TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)
 // enough for a test: every call fails within its limit and leaves no file.
 TEST_F(HttpClientTest, LimitsEndTransfersThatWouldHoldTheCallerForEver)
 {
+    // libcurl samples the speed at whole seconds of the clock: a floor kept for a
+    // single second can trip before the first sample after the first bytes.
     const plat::THttpLimits limits{.ConnectTimeoutSeconds = 1,
                                    .LowSpeedLimitBytes = 1024,
-                                   .LowSpeedTimeSeconds = 1,
+                                   .LowSpeedTimeSeconds = 2,
                                    .PageTimeoutSeconds = 3,
                                    .DownloadTimeoutSeconds = 3,
                                    .MaxPageBytes = 64 * 1024,
@@ -224,7 +342,7 @@ TEST_F(HttpClientTest, LimitsEndTransfersThatWouldHoldTheCallerForEver)
         qint64 minMs, maxMs;
     } const cases[] = {
         // 10 bytes a second, for ever: the low-speed floor.
-        {"trickle", Url("slow"), testsvc::Reply(200, "<html>").Stream(2, 200), 900, 4000},
+        {"trickle", Url("slow"), testsvc::Reply(200, "<html>").Stream(2, 200), 1900, 4000},
         // 20 KB a second, for ever, inside both caps for 3 s: the overall limit.
         {"steady", Url("steady"), testsvc::Reply(200, "<html>").Stream(2048, 100), 2900, 6000},
         // As fast as it goes, for ever: the size caps.
