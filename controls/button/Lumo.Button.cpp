@@ -150,7 +150,15 @@ plat::TColor CButton::Color() const
     return FColor;
 }
 
+// Like every writer of a platform property, the colour writers invalidate the
+// button, which paints it at once.
 void CButton::SetParentColor(bool v)
+{
+    StoreParentColor(v);
+    Invalidate();
+}
+
+void CButton::StoreParentColor(bool v)
 {
     if (FParentColor && !v)
         FColor = Color();
@@ -161,6 +169,7 @@ void CButton::SetColor(plat::TColor v)
 {
     FColor = v;
     FParentColor = false;
+    Invalidate();
 }
 
 // The form-synced rule, else the parent's colour.

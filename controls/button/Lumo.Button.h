@@ -46,8 +46,6 @@ struct CurrentRevision {
     static std::optional<ButtonLook> LookOf(Preset kind);
     // Enter typed while focused clicks at once.
     static constexpr int kEnterPressedPause = 0;
-    // A press step sleeps: nothing else runs inside a press.
-    static constexpr bool kPressPauseRunsEvents = false;
     // A drawn press step: Round(W / 50) (H / 50), at least one pixel.
     static int PressStep(int extent);
 };
@@ -99,7 +97,7 @@ public:
     // Inherited properties with the platform's meaning.
     // Color: the colour around the shrunk image; with ParentColor on it is the parent's.
     plat::TColor Color() const;
-    void SetColor(plat::TColor v); // also switches ParentColor off
+    void SetColor(plat::TColor v); // also switches ParentColor off; both writers repaint
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool v); // switched off, keeps the colour last taken from the parent
 
@@ -127,6 +125,8 @@ private:
 
     // A dialog key (Enter/Escape) for this button's window; true when it clicked.
     bool HandleDialogKey(int key, Qt::KeyboardModifiers modifiers);
+    // ParentColor's store without the repaint (for the preset, which runs inside a paint).
+    void StoreParentColor(bool v);
 
     plat::TPicture FBitmap;
     bool FFlatComplete = false;

@@ -42,18 +42,19 @@ void CButton::ApplyAccentColor()
 
 // Every kind shows the caption, leaves the completely flat face and the parent's
 // colour, and switches the alternative outer colours off before its own settings.
+// These run inside a paint, so they store without the writers' repaint.
 void CButton::ResetForPreset()
 {
     FEnableCaption = true;
     FFlatComplete = false;
-    SetParentColor(false);
+    StoreParentColor(false);
     FPen->SetEnableAlternativeColors(false);
 }
 
 void CButton::ApplyOwnLookSettings(ButtonLook look, const LookSettings &s)
 {
     FEnableSubText = s.subTextEnabled;
-    SetParentColor(s.parentColor);
+    StoreParentColor(s.parentColor);
     if (look == ButtonLook::AeroLink || look == ButtonLook::Link)
         FCIcon = cicArrow;
     if (look == ButtonLook::AeroLink)

@@ -1,13 +1,9 @@
 // The parts of the button core that do not depend on the revision.
 #include "controls/common/Lumo.ButtonCore.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <chrono>
-#include <thread>
 
 namespace lumo {
 
@@ -77,20 +73,6 @@ plat::TColor FormColor(const QWidget *form)
     if (color.isValid() && color.canConvert<int>())
         return color.toInt();
     return plat::FromQColor(form->palette().color(form->backgroundRole()));
-}
-
-void PressPause(int milliseconds, bool runEvents)
-{
-    if (!runEvents) {
-        // No timer handler, paint of another control or input runs inside a press.
-        // The steps themselves repaint at once (Paint).
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return;
-    }
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(milliseconds - waited.elapsed()));
 }
 
 bool ApplicationActive(const std::function<bool()> &source)

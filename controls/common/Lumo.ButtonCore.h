@@ -10,8 +10,8 @@
 // Each revision adds, in its own layer:
 //  - a Revision policy (its CButton, icon and preset enumerations, its preset
 //    option class, how its kinds map onto the shared looks, its program-wide
-//    preset, and the few figures that differ: the Enter pause, how a press step
-//    waits and how far it shrinks);
+//    preset, and the few figures that differ: the Enter pause and how far a
+//    press step shrinks);
 //  - overrides of the hooks below for what the earlier revision lacks (accent
 //    colour, the common preset step, the parent colour);
 //  - its painter (on the paint steps both share, Lumo.ButtonPainterCore.h), its
@@ -34,6 +34,7 @@
 #include "platform/ModalResult.h"
 
 class QFocusEvent;
+class QHideEvent;
 class QKeyEvent;
 
 namespace lumo {
@@ -54,9 +55,6 @@ QChar TypedCharacter(const QKeyEvent *event);
 bool WindowLevelFocusChange(const QFocusEvent *event);
 // The "Color" of a form: a "Color" property set by the program, else its background.
 plat::TColor FormColor(const QWidget *form);
-// A press step's pause on the user-interface thread: asleep, or running timers
-// and paints (not input) while it waits.
-void PressPause(int milliseconds, bool runEvents);
 // The application is the active one; tests may replace the answer (empty: real).
 bool ApplicationActive(const std::function<bool()> &source);
 
@@ -183,8 +181,10 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -236,6 +236,8 @@ protected:
     bool FInPaintEvent = false; // no nested repaint from inside a paint
     bool FPressing = false;     // the press animation holds the UI thread
     bool FFormFocused = false;  // the focused control of its window, whether or not the window is active
+    bool FClickArmed = false;   // a left press that the release may complete into a click
+    bool FPointerInside = false; // entered and not left yet
 
 private:
     template <class T, class V>
@@ -257,6 +259,7 @@ private:
     }
     void AnimateAtDraw(bool undo);
     void AnimateComponent(bool undo);
+    void MouseLeft();
 };
 
 } // namespace lumo

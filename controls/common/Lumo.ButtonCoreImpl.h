@@ -341,7 +341,7 @@ template <class R>
 void TButtonCore<R>::AnimateAtDraw(bool undo)
 {
     for (int step = 0; step < FAnimations->PAShrinkAmount(); ++step) {
-        buttoncore::PressPause(std::max(0, FAnimations->PADelay()), R::kPressPauseRunsEvents);
+        plat::Sleep(uint32_t(std::max(0, FAnimations->PADelay()))); // the UI thread sleeps: nothing else runs
         const int dx = R::PressStep(width());
         const int dy = R::PressStep(height());
         FShX += undo ? -dx : dx;
@@ -364,7 +364,7 @@ void TButtonCore<R>::AnimateComponent(bool undo)
         fs = std::max(1, int(plat::Trunc(FFont.Size() / 40.0)));
     }
     for (int step = 0; step < FAnimations->PAShrinkAmount(); ++step) {
-        buttoncore::PressPause(std::max(0, FAnimations->PADelay()), R::kPressPauseRunsEvents);
+        plat::Sleep(uint32_t(std::max(0, FAnimations->PADelay()))); // the UI thread sleeps: nothing else runs
         FFont.SetSize(FFont.Size() - fs);
         const QRect g = geometry();
         setGeometry(g.x() + int(plat::Round(w / 2.0)), g.y() + int(plat::Round(h / 2.0)), g.width() - w,
@@ -378,6 +378,7 @@ void TButtonCore<R>::AnimateComponent(bool undo)
 template <class R>
 void TButtonCore<R>::enterEvent(QEnterEvent *)
 {
+    FPointerInside = true;
     plat::Guard([&] {
         if (OnMouseEnter)
             OnMouseEnter(&Self());
@@ -389,17 +390,45 @@ void TButtonCore<R>::enterEvent(QEnterEvent *)
 template <class R>
 void TButtonCore<R>::leaveEvent(QEvent *)
 {
-    plat::Guard([&] {
-        if (OnMouseLeave)
-            OnMouseLeave(&Self());
-        SetState(mbsLeave);
-        Notify();
-    });
+    plat::Guard([&] { MouseLeft(); });
+}
+
+template <class R>
+void TButtonCore<R>::MouseLeft()
+{
+    FPointerInside = false;
+    if (OnMouseLeave)
+        OnMouseLeave(&Self());
+    SetState(mbsLeave);
+    Notify();
+}
+
+// No leave reaches a control whose window hides under the pointer (Qt sends one
+// only when the button alone is hidden). The button posts itself the leave, as
+// the pointer's leaving would, so that the window shown again does not light it
+// up as hovered. Posted, it runs after the handler that hid the window (the
+// release handling of a click on it included), and not at all for a button
+// destroyed with its window.
+template <class R>
+void TButtonCore<R>::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!FPointerInside || isHidden() || window()->isVisible())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FPointerInside) // no leave came meanwhile
+                plat::Guard([&] { MouseLeft(); });
+        },
+        Qt::QueuedConnection);
 }
 
 template <class R>
 void TButtonCore<R>::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        FClickArmed = true;
     plat::Guard([&] {
         const QPoint at = event->position().toPoint();
         if (OnMouseDown)
@@ -411,13 +440,25 @@ void TButtonCore<R>::mousePressEvent(QMouseEvent *event)
     });
 }
 
+// The second press of a double click is a press like the first, but it sets up no
+// click: a double click clicks once.
+template <class R>
+void TButtonCore<R>::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    FClickArmed = false;
+}
+
 template <class R>
 void TButtonCore<R>::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointer<QWidget> alive(this);
+    const bool armed = FClickArmed && event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton)
+        FClickArmed = false;
     plat::Guard([&] {
         const QPoint at = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && rect().contains(at))
+        if (armed && rect().contains(at))
             Click();
         if (alive.isNull())
             return;

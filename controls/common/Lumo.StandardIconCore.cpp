@@ -98,6 +98,12 @@ void TStandardIconCore::paintEvent(QPaintEvent *)
     });
 }
 
+void TStandardIconCore::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    FPressed = false;
+}
+
 bool TStandardIconCore::ReleasedInside(const QMouseEvent *event) const
 {
     return FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());

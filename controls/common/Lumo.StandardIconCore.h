@@ -47,6 +47,8 @@ protected:
     virtual void PaintBackground(plat::TCanvas &) {}
 
     void paintEvent(QPaintEvent *event) override;
+    // The second press of a double click is a press that sets up no click.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     // A left press and release inside the control.
     bool FPressed = false;
     bool ReleasedInside(const QMouseEvent *event) const;

@@ -319,14 +319,11 @@ void WinReg::WriteFloatValue(const QString &ItemName, const QString &KeyLocation
     Write(KeyLocation, hiveid, [&](TRegistry &reg) { reg.WriteFloat(ItemName, Value); });
 }
 
-void WinReg::WriteCurrency(const QString &ItemName, const QString &KeyLocation, double Value, HKEY hiveid,
-                           bool emessage)
+void WinReg::WriteCurrency(const QString &ItemName, const QString &KeyLocation, double Value, HKEY hiveid, bool)
 {
     const std::optional<int64_t> units = CurrencyUnits(Value);
-    if (!units) {
-        Say(emessage, kCurrencyError);
+    if (!units)
         throw plat::EConvertError(QString::fromLatin1(kCurrencyError));
-    }
     const int64_t little = qToLittleEndian(*units);
     const QByteArray bytes(reinterpret_cast<const char *>(&little), sizeof little);
     Write(KeyLocation, hiveid, [&](TRegistry &reg) { reg.WriteBinaryData(ItemName, bytes); });

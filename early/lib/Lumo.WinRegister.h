@@ -64,7 +64,7 @@ public:
     static void WriteFloatValue(const QString &ItemName, const QString &KeyLocation, double Value, plat::HKEY hiveid, bool emessage);
     // The amount with four decimals, stored as amount x 10000 in 64 bits. NaN, an
     // infinity or an amount beyond that range stores nothing and raises
-    // plat::EConvertError, after saying so when emessage is true.
+    // plat::EConvertError; like every write it shows nothing.
     static void WriteCurrency(const QString &ItemName, const QString &KeyLocation, double Value, plat::HKEY hiveid, bool emessage);
     static void WriteDateTimeValue(const QString &ItemName, const QString &KeyLocation, const QDateTime &TimeDateValue, plat::HKEY hiveid, bool emessage);
     static void WriteDate(const QString &ItemName, const QString &KeyLocation, const QDate &Value, plat::HKEY hiveid, bool emessage);

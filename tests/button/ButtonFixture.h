@@ -1,7 +1,9 @@
 #pragma once
 // A button on a form of known colour, with the "application active" answer under
 // the test's control and the program-wide preset restored after each test.
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,21 @@ namespace buttontest {
 constexpr plat::TColor kFormColor = 0x00C000; // green form: outer colour is easy to tell apart
 
 inline plat::TColor At(const QImage &image, int x, int y) { return plat::FromQColor(image.pixelColor(x, y)); }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 class ButtonFixture : public ::testing::Test {
 protected:

@@ -1,6 +1,5 @@
 // The model: constructor values, what each writer does, and option objects
 // shared between buttons.
-#include <QEvent>
 #include <QTest>
 
 #include "ButtonFixture.h"
@@ -9,21 +8,6 @@ using namespace buttontest;
 using namespace lumo;
 
 namespace {
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 class ButtonModel : public ButtonFixture {};
 
@@ -97,6 +81,9 @@ TEST_F(ButtonModel, WritersThatRepaintDoSoAtOnce)
         {"BmpTransparentColor", [&] { button->SetBmpTransparentColor(0x123456); }, true},
         {"UnderLine.Enable", [&] { button->UnderLine()->SetEnable(false); }, true},
         {"Enabled", [&] { button->setEnabled(false); }, true},
+        {"Color", [&] { button->SetColor(0x123456); }, true},
+        {"ParentColor on", [&] { button->SetParentColor(true); }, true},
+        {"ParentColor off", [&] { button->SetParentColor(false); }, true},
         {"FontAutoSize", [&] { button->SetFontAutoSize(std::make_shared<CButtonFontAutoSize>()); }, false},
         {"Colors", [&] { button->SetColors(std::make_shared<CButtonColors>()); }, false},
         {"ModalResult", [&] { button->SetModalResult(plat::mrOk); }, false},

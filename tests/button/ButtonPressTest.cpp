@@ -1,8 +1,6 @@
 // The press animation in both engines: what a press changes and that the
 // release gives it back exactly.
-#include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 
 #include "ButtonFixture.h"
 
@@ -110,45 +108,4 @@ TEST_F(ButtonPress, MousePressAndReleaseRunBothHalves)
     EXPECT_EQ(button->geometry(), QRect(33, 40, 104, 37));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(50, 18));
     EXPECT_EQ(button->geometry(), QRect(30, 40, 110, 40));
-}
-
-namespace {
-
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
-} // namespace
-
-// The wait before each press step is a sleep of the user-interface thread: no
-// timer handler runs inside the press, while the button's own steps are painted
-// at once.
-TEST_F(ButtonPress, TheDelaySleepsSoATimerDueInsideThePressFiresAfterIt)
-{
-    button->Animations()->SetPAShrinkAmount(3);
-    button->Animations()->SetPADelay(20);
-    button->setGeometry(10, 10, 110, 40);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    PaintCounter counter;
-    button->installEventFilter(&counter);
-    int shXWhenFired = -1;
-    QTimer::singleShot(1, [&] { shXWhenFired = button->ShX(); });
-    QElapsedTimer took;
-    took.start();
-    button->Animation(false);
-    EXPECT_GE(took.elapsed(), 3 * 20);
-    EXPECT_EQ(shXWhenFired, -1) << "a timer ran inside the press";
-    EXPECT_GE(counter.paints, 3) << "every step is painted at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shXWhenFired != -1; }, 2000));
-    EXPECT_EQ(shXWhenFired, 6) << "the timer fires after the press";
 }

@@ -1,61 +1,21 @@
 // The paint steps both button revisions share (controls/common/Lumo.ButtonPainterCore.h):
 // the outer colour and frame, the underline bar in its two forms and the rounded
 // corners, each checked on the current and on the earlier CButton.
-#include <QWidget>
-#include <gtest/gtest.h>
-#include <string>
-#include <type_traits>
-
-#include "controls/button/Lumo.Button.h"
-#include "early/controls/button/Lumo.Button.h"
+#include "SharedButtonFixture.h"
 #include "platform/Canvas.h"
 
 namespace {
 
-constexpr plat::TColor kFormColor = 0x00C000; // green form: outer colour is easy to tell apart
+using buttontest::At;
+using buttontest::kFormColor;
 
-plat::TColor At(const QImage &image, int x, int y) { return plat::FromQColor(image.pixelColor(x, y)); }
-
-// A button of the revision on a form of known colour. Both revisions take the
-// form's colour outside the face: the current one as its parent colour, the
-// earlier one through its form-synced pen.
+// Both revisions take the form's colour outside the face: the current one as its
+// parent colour, the earlier one through its form-synced pen.
 template <class Button>
-class SharedPaint : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.resize(400, 300);
-        form.setProperty("Color", kFormColor);
-        button = new Button(&form);
-        Button::SetApplicationActiveSource([] { return true; });
-    }
-    void TearDown() override { Button::SetApplicationActiveSource({}); }
+class SharedPaint : public buttontest::RevisionFixture<Button> {};
 
-    // Plain colours of our own, no accent, no fade: each pixel has one meaning.
-    void UsePlainColors(plat::TColor leave = 0x402010)
-    {
-        if constexpr (requires(Button &b) { b.SetUseAccentColor(lumo::acNone); })
-            button->SetUseAccentColor(lumo::acNone);
-        button->Colors()->SetLeave(leave);
-        button->Colors()->SetEnter(0x604030);
-        button->Colors()->SetDown(0x100804);
-        button->Colors()->SetBLine(0x0000FF);
-        button->Animations()->SetFadeAnimation(false);
-    }
-
-    QWidget form;
-    Button *button = nullptr;
-};
-
-struct RevisionName {
-    template <class Button>
-    static std::string GetName(int)
-    {
-        return std::is_same_v<Button, lumo::CButton> ? "Current" : "Earlier";
-    }
-};
-
-using Revisions = ::testing::Types<lumo::CButton, early::CButton>;
+using buttontest::RevisionName;
+using buttontest::Revisions;
 TYPED_TEST_SUITE(SharedPaint, Revisions, RevisionName);
 
 TYPED_TEST(SharedPaint, ButtonWithoutParentDrawsNothing)

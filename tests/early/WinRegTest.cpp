@@ -111,11 +111,19 @@ std::vector<Mismatch> Mismatches()
     const auto text = [v] { WinReg::WriteStringValue(v, kKey, QStringLiteral("12"), HKEY_CURRENT_USER, false); };
     const auto dword7 = [v] { WinReg::WriteIntValue(v, kKey, 7, HKEY_CURRENT_USER, false); };
     const auto none = [] {};
-    const auto bin4 = [] {
-        plat::TRegistry reg;
-        reg.OpenKey(kKey, true);
-        reg.WriteBinaryData(QStringLiteral("v"), QByteArray(4, '\1'));
+    const auto binary = [](const QByteArray &bytes) {
+        return [bytes] {
+            plat::TRegistry reg;
+            reg.OpenKey(kKey, true);
+            reg.WriteBinaryData(QStringLiteral("v"), bytes);
+        };
     };
+    const auto bin4 = binary(QByteArray(4, '\1'));
+    // Longer than 8 bytes, with a readable value in the first 8: only the size refuses them.
+    const auto currencyAnd = [binary](int extra) { return binary(Le64(15000) + QByteArray(extra, '\0')); };
+    const auto doubleAnd = [binary](int extra) { return binary(LeDouble(2.5) + QByteArray(extra, '\0')); };
+    const auto readsFloat0 = [v](bool m) { return WinReg::GetFloatValue(v, kKey, HKEY_CURRENT_USER, m) == 0.0; };
+    const auto readsCurrency0 = [v](bool m) { return WinReg::GetCurrencyValue(v, kKey, HKEY_CURRENT_USER, m) == 0.0; };
     const auto emptyText = [v] { WinReg::WriteStringValue(v, kKey, QString(), HKEY_CURRENT_USER, false); };
     // A stored day count that is no date-time of the years 1 to 9999.
     const auto days = [](double value) {
@@ -140,6 +148,10 @@ std::vector<Mismatch> Mismatches()
         {"float of dword", dword7, [v](bool m) { return WinReg::GetFloatValue(v, kKey, HKEY_CURRENT_USER, m) == 0.0; }, true},
         {"float of 4 bytes", bin4, [v](bool m) { return WinReg::GetFloatValue(v, kKey, HKEY_CURRENT_USER, m) == 0.0; }, true},
         {"currency of 4 bytes", bin4, [v](bool m) { return WinReg::GetCurrencyValue(v, kKey, HKEY_CURRENT_USER, m) == 0.0; }, true},
+        {"float of 9 bytes", doubleAnd(1), readsFloat0, true},
+        {"float of 16 bytes", doubleAnd(8), readsFloat0, true},
+        {"currency of 9 bytes", currencyAnd(1), readsCurrency0, true},
+        {"currency of 16 bytes", currencyAnd(8), readsCurrency0, true},
         {"text of dword", dword7, [v](bool m) { return WinReg::GetStringValue(v, kKey, HKEY_CURRENT_USER, m).isEmpty(); }, true},
         {"text of missing", none, [v](bool m) { return WinReg::GetStringValue(v, kKey, HKEY_CURRENT_USER, m).isEmpty(); }, false},
         {"text empty", emptyText, [v](bool m) { return WinReg::GetStringValue(v, kKey, HKEY_CURRENT_USER, m).isEmpty(); }, false},
@@ -260,7 +272,7 @@ TEST_F(WinRegTest, ACurrencyThatDoesNotFitIsAConversionError)
             EXPECT_THROW(WinReg::WriteCurrency(QStringLiteral("c"), kKey, amount, HKEY_CURRENT_USER, emessage),
                          plat::EConvertError);
             EXPECT_EQ(Raw(QStringLiteral("c")).type, plat::REG_NONE) << "nothing stored";
-            EXPECT_EQ(messages.size(), emessage ? 1 : 0);
+            EXPECT_TRUE(messages.isEmpty()) << "a write shows nothing, whatever emessage says";
         }
     }
 }

@@ -41,8 +41,6 @@ struct EarlyRevision {
     static std::optional<lumo::ButtonLook> LookOf(Preset kind);
     // Enter typed while focused shows the pressed face this long before the click.
     static constexpr int kEnterPressedPause = 100;
-    // A press step waits with timers and paints running (input waits its turn).
-    static constexpr bool kPressPauseRunsEvents = true;
     // A drawn press step: W div 500 (H div 500), at least one pixel.
     static int PressStep(int extent) { return std::max(1, extent / 500); }
 };
