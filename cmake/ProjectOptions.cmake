@@ -9,19 +9,6 @@ add_library(glimmora_options INTERFACE)
 target_compile_options(glimmora_options INTERFACE -Wall -Wextra)
 target_compile_definitions(glimmora_options INTERFACE QT_NO_KEYWORDS_DEPRECATED)
 
-# The service address and the extra CA reach the code through one generated header,
-# so changing them rebuilds only the units that include it. configure_file leaves the
-# header untouched while its text stays the same.
-function(glimmora_c_string var value)
-  string(REPLACE "\\" "\\\\" value "${value}")
-  string(REPLACE "\"" "\\\"" value "${value}")
-  set(${var} "${value}" PARENT_SCOPE)
-endfunction()
-glimmora_c_string(GLIMMORA_SERVICE_URL_C "${GLIMMORA_SERVICE_URL}")
-glimmora_c_string(GLIMMORA_EXTRA_CA_C "${GLIMMORA_EXTRA_CA}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/ServiceSettings.h.in ${PROJECT_BINARY_DIR}/generated/ServiceSettings.h @ONLY)
-target_include_directories(glimmora_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
-
 # Coverage for libFuzzer in every unit (clang only); the fuzz targets link the fuzzer.
 option(GLIMMORA_FUZZ "Build the fuzz targets of tests/fuzz (clang with libFuzzer)" OFF)
 if(GLIMMORA_FUZZ)
@@ -61,14 +48,53 @@ function(glimmora_add_subfolders)
   endforeach()
 endfunction()
 
-# Globs the sources of the current folder into <var>; a folder without a single
-# .cpp file is an error rather than an empty library.
-function(glimmora_glob_sources var)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(NOT sources)
-    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} has no sources")
+# glimmora_add_layer(<target> <files...>)
+# Makes the current folder a layer: a static library of the listed files (.cpp and .h,
+# one per line). The links between the layers are set in the top CMakeLists.txt.
+#
+# A unit of the layer, and of any target that links it, finds the layer's headers by
+# their path from the tree's top ("viewer/ViewerWindow.h") through one include folder in
+# the build tree that holds nothing but a link to this folder under that path. No target
+# sees the tree's top itself, so an include of a layer that is not linked (one above or
+# beside) finds no file and fails to compile.
+#
+# Headers that no source of the layer includes are checked as well: one generated unit of
+# the library includes every listed header. And a .cpp or .h file of the folder that no
+# target of the folder lists fails the configure, so no file escapes these checks.
+function(glimmora_add_layer target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(include_root ${PROJECT_BINARY_DIR}/layers/${target})
+  get_filename_component(link_parent ${include_root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+
+  set(header_includes)
+  foreach(file IN LISTS ARGN)
+    if(file MATCHES "\\.h$")
+      string(APPEND header_includes "#include \"${folder}/${file}\"\n")
+    endif()
+  endforeach()
+  set(header_check ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.cpp)
+  file(CONFIGURE OUTPUT ${header_check} CONTENT "${header_includes}" @ONLY)
+
+  set_source_files_properties(${header_check} PROPERTIES SKIP_AUTOGEN ON)
+  add_library(${target} STATIC ${ARGN} ${header_check})
+  target_include_directories(${target} PUBLIC ${include_root})
+  cmake_language(DEFER CALL glimmora_check_listed)
+endfunction()
+
+# Fails when a .cpp or .h file of the current folder belongs to none of its targets.
+function(glimmora_check_listed)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  set(listed)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    list(APPEND listed ${sources})
+  endforeach()
+  file(GLOB present RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(REMOVE_ITEM present ${listed})
+  if(present)
+    list(JOIN present ", " unlisted)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: ${unlisted} not listed in its CMakeLists.txt")
   endif()
-  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(${var} ${all} PARENT_SCOPE)
 endfunction()
