@@ -23,6 +23,7 @@
 #include "platform/BlockingCall.h"
 #include "platform/Exceptions.h"
 #include "platform/HandOver.h"
+#include "tests/support/ArrivalOrder.h"
 #include "tests/support/TestTiming.h"
 
 namespace {
@@ -140,36 +141,6 @@ TEST_F(BlockingCallTest, ACancelEndsTheWaitWithASilentAbort)
     ::close(ends[1]);
 }
 
-// Notes the order in which a hand-over, a tick of timer and a click on button reach
-// the application. Installed after the wait's own filter, it is asked before it.
-class TArrivalOrder : public QObject {
-public:
-    TArrivalOrder(const QObject *timer, const QWidget *button) : timer_(timer), button_(button) {}
-    QStringList Seen;
-
-protected:
-    bool eventFilter(QObject *receiver, QEvent *event) override
-    {
-        if (event->type() == plat::HandOverEventType())
-            Note("completion");
-        else if (event->type() == QEvent::Timer && receiver == timer_)
-            Note("tick");
-        else if (event->type() == QEvent::MouseButtonRelease && receiver == button_)
-            Note("click");
-        return false;
-    }
-
-private:
-    void Note(const QString &what)
-    {
-        if (!Seen.contains(what))
-            Seen.append(what);
-    }
-
-    const QObject *timer_;
-    const QWidget *button_;
-};
-
 // A hand-over from another worker, a tick of one of the window's timers and a click
 // on one of its buttons fall due during the wait, one after the other: none runs
 // during the wait nor in the rest of the caller's step; afterwards each runs once,
@@ -191,7 +162,7 @@ TEST_F(BlockingCallTest, WhatFallsDueDuringTheWaitRunsRightAfterItInTheOrderItCa
     for (const QStringList &order : orders) {
         SCOPED_TRACE(order.join(", ").toStdString());
         ran.clear();
-        TArrivalOrder arrivals(&tick, button);
+        testsvc::TArrivalOrder arrivals(&tick, button);
         std::mutex release;
         release.lock(); // the completion's worker waits for it
         bool released = false;

@@ -10,42 +10,12 @@
 #include <functional>
 
 #include "platform/BlockingCall.h"
+#include "tests/support/ArrivalOrder.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {
 
 using glim::TImageLoader;
-
-// Sees, from inside a blocking call, what falls due there: installed on the
-// application after the wait's own filter, it is asked first, before that filter
-// holds the event back.
-class TArrivals : public QObject {
-public:
-    TArrivals(const QObject *tick, const QWidget *button) : tick_(tick), button_(button) {}
-    QStringList Seen;
-
-protected:
-    bool eventFilter(QObject *receiver, QEvent *event) override
-    {
-        if (event->type() == plat::HandOverEventType())
-            Note("completion");
-        else if (event->type() == QEvent::Timer && receiver == tick_)
-            Note("tick");
-        else if (event->type() == QEvent::MouseButtonRelease && receiver == button_)
-            Note("click");
-        return false;
-    }
-
-private:
-    void Note(const QString &what)
-    {
-        if (!Seen.contains(what))
-            Seen.append(what);
-    }
-
-    const QObject *tick_;
-    const QWidget *button_;
-};
 
 // Makes a tick of a window timer and a click on History fall due inside the next
 // blocking call that inPlace accepts, and opens the gate once those and everything
@@ -102,7 +72,7 @@ private:
     QStringList expected_;
     QTimer *tick_; // a timer of the window
     QTimer driver_;
-    TArrivals arrivals_;
+    testsvc::TArrivalOrder arrivals_;
 };
 
 class WindowBlockingCall : public ViewerTest {
