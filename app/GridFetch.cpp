@@ -6,27 +6,6 @@
 
 namespace glim {
 
-namespace {
-
-// The check of a cell's download: a picture the decoder made while the bytes came
-// is taken at once; everything else (the 503-byte notice, no file, another format,
-// a PNG libspng refuses) goes through the loader's own check of the file.
-TLoadResult CheckCellDownload(const QString &file, TStreamingDecoder &decoder, bool complete)
-{
-    const int64_t size = FileSize(file);
-    const bool candidate = complete && size >= 0 && size != kGoneFileSize;
-    TStreamingDecoder::TResult decoded = decoder.Finish(candidate);
-    if (candidate && decoded.State == TStreamingDecoder::TState::Decoded) {
-        TLoadResult result;
-        result.Outcome = TLoadOutcome::Shown;
-        result.Picture = std::move(decoded.Picture);
-        return result;
-    }
-    return CheckDownload(file);
-}
-
-} // namespace
-
 TGridFetch::TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt) : setup_(std::move(setup))
 {
     for (const int cell : cells) {
@@ -140,7 +119,7 @@ void TGridFetch::GoOn(plat::THttpTransfers &transfers, int cell, const QString &
 void TGridFetch::DownloadEnded(plat::THttpTransfers &transfers, int cell, bool complete)
 {
     TCell &c = cells_[static_cast<size_t>(cell)];
-    TLoadResult result = CheckCellDownload(c.File, *c.Decoder, complete);
+    TLoadResult result = CheckStreamedDownload(c.File, *c.Decoder, complete);
     c.Decoder.reset();
     QFile::remove(c.File);
     AttemptEnded(transfers, cell, std::move(result));

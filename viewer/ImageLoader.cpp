@@ -93,7 +93,8 @@ TLoadResult DecodeFile(const QString &fileName)
     return DecodeWithQt(fileName);
 }
 
-// The rules of CheckDownload, for a body the decoder saw while it arrived.
+} // namespace
+
 TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &decoder, bool complete)
 {
     const int64_t size = FileSize(fileName);
@@ -106,8 +107,6 @@ TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &de
         return Shown(std::move(decoded.Picture));
     return DecodeWithQt(fileName);
 }
-
-} // namespace
 
 TLoadResult CheckDownload(const QString &fileName)
 {

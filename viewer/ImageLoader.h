@@ -28,6 +28,8 @@
 
 namespace glim {
 
+class TStreamingDecoder;
+
 enum class TLoadOutcome { Shown, Gone, Missing, Invalid };
 
 struct TLoadResult {
@@ -70,6 +72,9 @@ int64_t FileSize(const QString &fileName);
 // The check of a downloaded file: the 503-byte notice, no file, or the decode
 // within the allocation limit.
 TLoadResult CheckDownload(const QString &fileName);
+// The same check for a body the decoder saw while it arrived (complete: the
+// transfer ended well): a picture it made is taken as it is.
+TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &decoder, bool complete);
 // The task body: fills record.nam and returns the outcome; never throws.
 TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
                         const std::atomic<bool> *cancel);
