@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QUrl>
 
+#include "app/SavePicture.h"
 #include "viewer/Symbols.h"
 #include "viewer/WindowHelpers.h"
 #include "app/about/About_u.h"
-#include "lib/Lumo.Graphics.h"
 #include "lib/Lumo.SysUtils.h"
 #include "platform/BlockingCall.h"
 #include "platform/StyleManager.h"
@@ -32,11 +32,7 @@ constexpr glim::TEdition kEdition{.FetchAttempts = 5,
 
 TForm1::TForm1(const TViewerSettings &settings, QWidget *parent)
     : TViewerWindow(kEdition, settings, parent),
-      savePicture_(std::async(std::launch::async, [] {
-          plat::TPicture picture = plat::TPicture::AsPng(glim::SaveSymbol());
-          lumo::PrepareToDraw(picture);
-          return picture;
-      }))
+      savePicture_(glim::TakeSavePicture())
 {
     // A window starts from the unit's start state.
     slideshow = false;

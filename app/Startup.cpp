@@ -7,6 +7,7 @@
 #include <future>
 
 #include "app/FirstFrame.h"
+#include "app/SavePicture.h"
 #include "app/about/About_u.h"
 #include "platform/DesktopAccent.h"
 #include "platform/Fonts.h"
@@ -36,6 +37,7 @@ void PrepareApplication(plat::TFontAnswers &fontAnswers)
 {
     QGuiApplication::setDesktopFileName(kDesktopId);
     QApplication::setQuitOnLastWindowClosed(true);
+    BeginSavePicture(); // on the other core while the fonts are set up
     plat::InstallInputTracker();
     sessionBusConnected = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     plat::SetUpFontsAtStart(fontAnswers);

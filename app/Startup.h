@@ -18,7 +18,7 @@ void SetIdentity();
 // After the application object exists, before the main window: the desktop
 // entry, quitting with the last window, the input tracker and the fonts (with
 // the answers about them, which the caller keeps until the program ends); the
-// session bus starts connecting.
+// session bus starts connecting and the Save button's picture is begun.
 void PrepareApplication(plat::TFontAnswers &fontAnswers);
 
 // Shows the built main window: the desktop's accent colour followed, the window
