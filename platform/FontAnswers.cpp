@@ -42,16 +42,21 @@ TFontAnswers::~TFontAnswers()
     installed.compare_exchange_strong(self, nullptr);
 }
 
-void TFontAnswers::KeepAcrossRuns()
+void TFontAnswers::KeepAcrossRuns(const QString &fingerprint)
 {
-    UseFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/font-answers"));
+    UseFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/font-answers"),
+            fingerprint);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { Save(); });
     InstallFontAnswers(this);
 }
 
 void TFontAnswers::UseFile(const QString &path)
 {
-    const QString fingerprint = FontSetFingerprint();
+    UseFile(path, FontSetFingerprint());
+}
+
+void TFontAnswers::UseFile(const QString &path, const QString &fingerprint)
+{
     QFile file(path);
     QHash<QString, QString> read;
     if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readLine()).trimmed() == fingerprint) {

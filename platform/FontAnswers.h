@@ -34,7 +34,10 @@ public:
     // from one store belongs to it alone.
     uint64_t Id() const { return id_; }
 
-    // Remembers answers in this file from now on, starting with the answers in it.
+    // Remembers answers in this file from now on, starting with the answers in it
+    // when they were kept under this fingerprint (FontSetFingerprint).
+    void UseFile(const QString &path, const QString &fingerprint);
+    // The same under the fingerprint of the fonts as they are now.
     void UseFile(const QString &path);
     // Writes the file when answers were added since it was read or written.
     void Save();
@@ -42,9 +45,9 @@ public:
     std::optional<QString> Find(const QString &key) const;
     void Remember(const QString &key, const QString &answer);
 
-    // The program's answers: they live in its cache folder, are saved when it quits,
-    // and are installed for the font and glyph helpers.
-    void KeepAcrossRuns();
+    // The program's answers: they live in its cache folder under that fingerprint,
+    // are saved when it quits, and are installed for the font and glyph helpers.
+    void KeepAcrossRuns(const QString &fingerprint);
 
 private:
     void MarkUsed(const QString &key) const;

@@ -60,16 +60,28 @@ void AddRenderingSettings(QCryptographicHash &hash)
 
 } // namespace
 
-QString FontSetFingerprint(FcConfig *config)
+QByteArray FontFilesDigest(FcConfig *config)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArray(qVersion()) + '\n');
     if (config == nullptr)
         config = FcConfigGetCurrent();
     AddFontFiles(hash, config);
     AddConfigFiles(hash, config);
+    return hash.result();
+}
+
+QString FontSetFingerprint(const QByteArray &fontFilesDigest)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray(qVersion()) + '\n');
+    hash.addData(fontFilesDigest);
     AddRenderingSettings(hash);
     return QString::fromLatin1(hash.result().toHex());
+}
+
+QString FontSetFingerprint(FcConfig *config)
+{
+    return FontSetFingerprint(FontFilesDigest(config));
 }
 
 } // namespace plat

@@ -4,13 +4,22 @@
 // modification time), and the rendering settings Qt draws text with (platform,
 // screens' resolution and ratio, the environment Qt reads for fonts). Answers
 // remembered under another fingerprint may be wrong.
+#include <QByteArray>
 #include <QString>
 
 #include <fontconfig/fontconfig.h>
 
 namespace plat {
 
-// config: fontconfig's configuration to describe; null for the current one.
+// The font files and the configuration files of fontconfig's configuration, each
+// by path, size and modification time, as one digest: a stat per file, which
+// BeginFontSetUp takes on its thread before the application object exists.
+// config: the configuration to describe; null for the current one.
+QByteArray FontFilesDigest(FcConfig *config = nullptr);
+
+// The fingerprint of these files with Qt's version and rendering settings (which
+// need the application object).
+QString FontSetFingerprint(const QByteArray &fontFilesDigest);
 QString FontSetFingerprint(FcConfig *config = nullptr);
 
 } // namespace plat

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 #include <future>
-#include <mutex>
 
 #include "platform/Delphi.h"
 #include "platform/FontAnswers.h"
+#include "platform/FontSetFingerprint.h"
 
 namespace plat {
 
@@ -91,11 +91,46 @@ QString PlainFontFile(const QString &family)
     return plain;
 }
 
-// The icon font's plain file, looked up by BeginFontSetUp.
-std::future<QString> &PendingIconFontFile()
+// What BeginFontSetUp finds out on its thread.
+struct TBegunSetUp {
+    QString iconFontFile;
+    QByteArray fontFilesDigest;
+};
+
+std::future<TBegunSetUp> &PendingSetUp()
 {
-    static std::future<QString> pending;
+    static std::future<TBegunSetUp> pending;
     return pending;
+}
+
+// BeginFontSetUp's findings, or the same found now when it was not called.
+TBegunSetUp TakeBegunSetUp()
+{
+    std::future<TBegunSetUp> &pending = PendingSetUp();
+    return pending.valid() ? pending.get() : TBegunSetUp{PlainFontFile(kIconFamily), FontFilesDigest()};
+}
+
+void UsePlainIconFontFile(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    // Filling its database, Qt registers every file fontconfig lists, the last one
+    // of a face taking its place: the plain file must come after that, or the
+    // filling (due before the first text anyway) puts the WOFF2 file back.
+    QFontDatabase::families();
+    QFontDatabase::addApplicationFont(file);
+}
+
+// The set-up's findings, taken once: the first call names the plain icon font
+// file to Qt.
+const TBegunSetUp &SetUpOnce()
+{
+    static const TBegunSetUp begun = [] {
+        TBegunSetUp found = TakeBegunSetUp();
+        UsePlainIconFontFile(found.iconFontFile);
+        return found;
+    }();
+    return begun;
 }
 
 // The one family other than the font's own whose glyphs the text is drawn with;
@@ -138,33 +173,20 @@ QString KnownFallbackFamily(const QFont &font, const QString &text)
 
 void BeginFontSetUp()
 {
-    PendingIconFontFile() = std::async(std::launch::async, [] {
+    PendingSetUp() = std::async(std::launch::async, [] {
         FcInit();
-        return PlainFontFile(kIconFamily);
+        return TBegunSetUp{PlainFontFile(kIconFamily), FontFilesDigest()};
     });
 }
 
 void PreferPlainIconFontFile()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::future<QString> &pending = PendingIconFontFile();
-        const QString file = pending.valid() ? pending.get() : PlainFontFile(kIconFamily);
-        if (file.isEmpty())
-            return;
-        // Filling its database, Qt registers every file fontconfig lists, the last one
-        // of a face taking its place: the plain file must come after that, or the
-        // filling (due before the first text anyway) puts the WOFF2 file back.
-        QFontDatabase::families();
-        QFontDatabase::addApplicationFont(file);
-    });
+    SetUpOnce();
 }
 
 void SetUpFontsAtStart(TFontAnswers &answers)
 {
-    // First the configuration BeginFontSetUp reads: the answers' fingerprint needs it.
-    PreferPlainIconFontFile();
-    answers.KeepAcrossRuns();
+    answers.KeepAcrossRuns(FontSetFingerprint(SetUpOnce().fontFilesDigest));
 }
 
 int FontSizeToHeight(int size) { return -MulDiv(size, 96, 72); }

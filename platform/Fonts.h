@@ -29,9 +29,10 @@ bool IsFontAvailable(const QString &windowsName);
 // counterpart; other characters unchanged.
 QString MapIconGlyphs(const QString &text);
 
-// Starts reading the font configuration (fontconfig's set-up) on a thread
-// of its own, so that it runs while the application object connects to the display.
-// Call it first thing in main; SetUpFontsAtStart takes up its result.
+// Starts reading the font configuration (fontconfig's set-up), and then the
+// digest of the font files for the answers' fingerprint (FontFilesDigest), on a
+// thread of its own, so that it runs while the application object connects to the
+// display. Call it first thing in main; SetUpFontsAtStart takes up its result.
 void BeginFontSetUp();
 
 // What the program does about fonts at start, before any text is measured: its

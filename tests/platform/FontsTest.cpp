@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -130,6 +131,28 @@ TEST(FontAnswers, AnswersComeBackFromTheFileOfTheSameFonts)
     plat::TFontAnswers other;
     other.UseFile(path);
     EXPECT_FALSE(other.Find(emoji).has_value());
+}
+
+// The program's start takes the font files' digest on the set-up thread: the
+// answers it keeps must come back in the next run, which finds the same fonts.
+TEST(FontAnswers, AnswersKeptAtStartComeBackInTheNextRun)
+{
+    QTemporaryDir dir;
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", dir.path().toLocal8Bit());
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/font-answers");
+    {
+        plat::BeginFontSetUp();
+        plat::TFontAnswers atStart;
+        plat::SetUpFontsAtStart(atStart);
+        EXPECT_EQ(plat::InstalledFontAnswers(), &atStart);
+        atStart.Remember(QStringLiteral("k"), QStringLiteral("F"));
+        atStart.Save();
+    }
+    plat::TFontAnswers nextRun;
+    nextRun.UseFile(path);
+    EXPECT_EQ(nextRun.Find(QStringLiteral("k")), QStringLiteral("F"));
+    qputenv("XDG_CACHE_HOME", cacheBefore);
 }
 
 TEST(FontAnswers, AFileThatCannotBeWrittenIsNoError)
