@@ -71,7 +71,7 @@ void TForm1::CreateControls()
     CreateTimersAndMenus();
     ShowTimer = new QTimer(this);
     ShowTimer->setInterval(5000);
-    connect(ShowTimer, &QTimer::timeout, this, [this] { plat::Guard([this] { ShowTimerTimer(); }); });
+    connect(ShowTimer, &QTimer::timeout, this, [this] { Handle([this] { ShowTimerTimer(); }); });
     ApplyButtonDesign();
     LayOutWindow();
     // Settings is the leftmost panel; its button comes after Copy.

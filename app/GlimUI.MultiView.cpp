@@ -88,7 +88,7 @@ void TForm1::RunGridFetch(glim::TGridFetch &fetch)
 // drew, are the codes already seen.
 std::function<QString()> TForm1::CodeDrawer()
 {
-    std::function<QString()> draw = DrawCode ? DrawCode : glim::DrawRandomCode;
+    std::function<QString()> draw = Environment().DrawCode;
     if (!SkipsSeenCodes())
         return draw;
     QSet<QString> seen;

@@ -30,18 +30,14 @@ constexpr glim::TEdition kEdition{.FetchAttempts = 5,
 
 } // namespace
 
-TForm1::TForm1(const TViewerSettings &settings, QWidget *parent)
-    : TViewerWindow(kEdition, settings, parent),
+TForm1::TForm1(const TViewerSettings &settings, glim::TWindowEnvironment environment, QWidget *parent)
+    : TViewerWindow(kEdition, settings, std::move(environment), parent),
       savePicture_(glim::TakeSavePicture())
 {
-    // A window starts from the unit's start state.
-    slideshow = false;
-    movecount = 0;
-    multiids.fill(QString());
     MultiCollect.Add(QStringLiteral("File Question"), glim::PlaceholderPicture());
     CreateControls();
     ShareButtons(glim::ActionButtonsOf(*this));
-    plat::Guard([this] { FormCreate(); });
+    Handle([this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
@@ -90,7 +86,7 @@ void TForm1::Timer1Timer()
 {
     // Resetting a count of zero changes nothing: the idle time (a round trip to
     // the X server) is asked only while there are movements to forget.
-    if (movecount != 0 && lumo::SecondsSinceInput() > 5)
+    if (movecount != 0 && lumo::SecondsSinceInput(Environment()) > 5)
         movecount = 0;
     const QPoint infoAt = slideshow ? QPoint(-InfoPn->width(), InfoPn->y())
                                     : QPoint(iholdaa->width() / 2 - InfoPn->width() / 2,

@@ -42,7 +42,8 @@ extern std::array<QString, 7> multiids; // index 1 to 6
 class TForm1 : public glim::TViewerWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(), QWidget *parent = nullptr);
+    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(),
+                    glim::TWindowEnvironment environment = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Buttons of the window.

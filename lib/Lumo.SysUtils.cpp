@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "platform/Environment.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 
@@ -78,9 +79,9 @@ void CenterFormInForm(QWidget *form, QWidget *primaryform, bool alsoopen)
         form->show();
 }
 
-uint32_t SecondsSinceInput()
+uint32_t SecondsSinceInput(const plat::TEnvironment &environment)
 {
-    const uint32_t elapsed = plat::GetTickCount() - plat::GetLastInputTick();
+    const uint32_t elapsed = environment.TickCount() - environment.LastInputTick();
     return elapsed / 1000u;
 }
 

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace plat {
+struct TEnvironment;
+}
+
 namespace lumo {
 
 // Major + minor / 10 of the operating-system version (the platform reports 10.0).
@@ -36,7 +40,8 @@ QString AppFolderBelow(const QString &root, const QString &appname, bool lumosof
 // sizes, so the frames are what gets centred. Nothing keeps the window on screen.
 void CenterFormInForm(QWidget *form, QWidget *primaryform, bool alsoopen);
 
-// Whole seconds since the last keyboard or mouse input, wrap-safe in 32 bits.
-uint32_t SecondsSinceInput();
+// Whole seconds since the last keyboard or mouse input by the clocks of the
+// environment, wrap-safe in 32 bits.
+uint32_t SecondsSinceInput(const plat::TEnvironment &environment);
 
 } // namespace lumo

@@ -1,28 +1,11 @@
 #include "platform/Exceptions.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Environment.h"
+
 namespace plat {
-
-namespace {
-ErrorReporter &Reporter()
-{
-    static ErrorReporter reporter;
-    return reporter;
-}
-
-void ShowErrorBox(const QString &message)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
-        return; // no widgets to show a box with (console use)
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-} // namespace
 
 void Abort() { throw EAbort(); }
 
@@ -32,17 +15,9 @@ void RaiseLastOSError(int error)
     throw EOSError(code, QString::fromLocal8Bit(std::strerror(code)));
 }
 
-void SetErrorReporter(ErrorReporter reporter) { Reporter() = std::move(reporter); }
+void ReportError(const QString &message) { ProcessEnvironment()->ReportError(message); }
 
-void ReportError(const QString &message)
-{
-    if (Reporter())
-        Reporter()(message);
-    else
-        ShowErrorBox(message);
-}
-
-bool Guard(const std::function<void()> &handler)
+bool Guard(const std::function<void()> &handler, const ErrorReporter &report)
 {
     try {
         handler();
@@ -50,13 +25,15 @@ bool Guard(const std::function<void()> &handler)
     } catch (const EAbort &) {
         return false;
     } catch (const Exception &e) {
-        ReportError(e.Message());
+        report(e.Message());
     } catch (const std::exception &e) {
-        ReportError(QString::fromUtf8(e.what()));
+        report(QString::fromUtf8(e.what()));
     } catch (...) {
-        ReportError(QStringLiteral("Unknown error"));
+        report(QStringLiteral("Unknown error"));
     }
     return false;
 }
+
+bool Guard(const std::function<void()> &handler) { return Guard(handler, ReportError); }
 
 } // namespace plat

@@ -53,13 +53,15 @@ class EInOutError : public Exception {
 // Raises EOSError for errno (or the given error number) with the system's message.
 [[noreturn]] void RaiseLastOSError(int error = 0);
 
-// How a caught exception reaches the user; tests replace it to observe the reports.
+// How a caught exception reaches the user.
 using ErrorReporter = std::function<void(const QString &message)>;
-void SetErrorReporter(ErrorReporter reporter);
+// Reports through the process environment's error box (Environment.h).
 void ReportError(const QString &message);
 
-// Runs an event handler: EAbort is swallowed, any other exception is reported.
+// Runs an event handler: EAbort is swallowed, any other exception goes to report.
 // Returns true when the handler ran to its end.
+bool Guard(const std::function<void()> &handler, const ErrorReporter &report);
+// The same, reporting through ReportError.
 bool Guard(const std::function<void()> &handler);
 
 } // namespace plat

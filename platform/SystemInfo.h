@@ -1,14 +1,14 @@
 #pragma once
 // Facts about the machine and the user: OS version, account name, clocks, idle
-// time, desktop beep, folders. Clocks can be replaced by tests.
+// time, desktop beep, folders. The version and the clocks are the process
+// environment's (Environment.h).
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace plat {
 
-// The layer reports a current system: 10.0.
+// The desktop reports a current system: 10.0.
 struct OSVersion {
     int Major = 10;
     int Minor = 0;
@@ -27,19 +27,13 @@ uint32_t GetTickCount();
 uint32_t GetLastInputTick();
 // Records input seen by the application (installed as an event filter by InstallInputTracker).
 void NoteApplicationInput();
+// Tick count of the last input NoteApplicationInput recorded.
+uint32_t LastApplicationInputTick();
 // Installs an application-wide filter that records keyboard and mouse input.
 void InstallInputTracker();
 
-// The current date and time (replaceable for tests of caches).
+// The current date and time, in UTC.
 QDateTime Now();
-
-// Test hooks: replace the tick clock, the last-input source and the wall clock; an
-// empty function restores the real one.
-void SetTickSource(std::function<uint32_t()> source);
-void SetLastInputSource(std::function<uint32_t()> source);
-void SetNowSource(std::function<QDateTime()> source);
-// Test hook: the reported OS version (an empty function restores 10.0).
-void SetOSVersionSource(std::function<OSVersion()> source);
 
 // MessageBeep stand-in: the desktop's beep. The type is the MessageBeep value.
 void MessageBeep(uint32_t type);

@@ -149,11 +149,11 @@ void TViewerWindow::CreateTimersAndMenus()
 {
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, [this] { plat::Guard([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Handle([this] { Timer1Timer(); }); });
     Timer1->start();
     TimeOutNotif = new QTimer(this);
     TimeOutNotif->setInterval(2000);
-    connect(TimeOutNotif, &QTimer::timeout, this, [this] { plat::Guard([this] { TimeOutNotifTimer(); }); });
+    connect(TimeOutNotif, &QTimer::timeout, this, [this] { Handle([this] { TimeOutNotifTimer(); }); });
     TimeOutNotif->start();
     CreateListMenus();
     ConnectListHandlers();

@@ -1,8 +1,5 @@
 // History and favorites: the star, Back and Next, opening a list entry, the list
 // keys and the two lists' pop-up menus.
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "platform/BlockingCall.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
@@ -39,7 +36,7 @@ void TViewerWindow::CreateListMenus()
 void TViewerWindow::ConnectListHandlers()
 {
     const auto guarded = [this](void (TViewerWindow::*handler)()) {
-        return [this, handler] { plat::Guard([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { Handle([this, handler] { (this->*handler)(); }); };
     };
     connect(Delete1, &QAction::triggered, this, guarded(&TViewerWindow::Delete1Click));
     connect(CopyLink1, &QAction::triggered, this, guarded(&TViewerWindow::CopyLink1Click));
@@ -137,7 +134,7 @@ void TViewerWindow::Delete2Click()
 
 void TViewerWindow::CopyPageLink(const QString &code) const
 {
-    QGuiApplication::clipboard()->setText(ServiceBase() + code);
+    environment_.CopyText(ServiceBase() + code);
 }
 
 void TViewerWindow::CopyLink1Click()
@@ -165,7 +162,7 @@ void TViewerWindow::MenuItem4Click()
         return;
     QString address;
     GetImageDat(favlist->item(favlist->ItemIndex())->text(), 1, address);
-    const QString chosen = AskSaveFileName(SavePictureDialog1Filter);
+    const QString chosen = environment_.AskSaveFileName(this, DialogFilter(SavePictureDialog1Filter));
     if (chosen.isEmpty())
         return;
     const std::optional<QString> extension = SavedPictureSuffix(address);

@@ -14,7 +14,7 @@ QString TViewerWindow::RandomID()
 {
     QString code;
     do
-        code = DrawCode ? DrawCode() : DrawRandomCode();
+        code = environment_.DrawCode();
     while (SkipsSeenCodes() && IndexOfText(itemhistory, code) != -1);
     return code;
 }

@@ -1,21 +1,9 @@
 // Saving, opening and copying the picture on show, and the notification strip.
-#include <QDesktopServices>
-#include <QFileDialog>
-
 #include "platform/Paths.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
 namespace glim {
-
-void TViewerWindow::InstallDesktopHooks()
-{
-    AskSaveFileName = [this](const QString &filter) {
-        return QFileDialog::getSaveFileName(this, QString(), QString(), DialogFilter(filter), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    };
-    OpenUrl = [](const QUrl &address) { QDesktopServices::openUrl(address); };
-}
 
 void TViewerWindow::BtSaveClick()
 {
@@ -42,7 +30,7 @@ void TViewerWindow::BtWebClick()
     // Only web addresses are handed on (an empty one after a failed fetch is not);
     // anything else is ignored like a failing shell.
     if (plat::THttpClient::IsWebAddress(address))
-        OpenUrl(QUrl(address));
+        environment_.OpenUrl(QUrl(address));
 }
 
 void TViewerWindow::BtCopyClick()

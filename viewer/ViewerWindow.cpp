@@ -27,17 +27,14 @@ TViewerSettings TViewerSettings::FromBuild()
     return TViewerSettings{QStringLiteral(GLIMMORA_SERVICE_URL), QStringLiteral(GLIMMORA_EXTRA_CA)};
 }
 
-TViewerWindow::TViewerWindow(const TEdition &edition, const TViewerSettings &settings, QWidget *parent)
-    : QWidget(parent), settings_(settings), edition_(edition)
+TViewerWindow::TViewerWindow(const TEdition &edition, const TViewerSettings &settings, TWindowEnvironment environment,
+                             QWidget *parent)
+    : QWidget(parent), settings_(settings), edition_(edition), environment_(std::move(environment))
 {
     // Page addresses are the base address followed directly by a code.
     if (!settings_.ServiceUrl.endsWith(u'/'))
         settings_.ServiceUrl += u'/';
-    // A window starts from the unit's start state.
-    currentid.clear();
-    dark = false;
     ImgColect.Add(QStringLiteral("Bell Gray"), PlaceholderPicture());
-    InstallDesktopHooks();
 }
 
 TViewerWindow::~TViewerWindow()
@@ -57,7 +54,7 @@ void TViewerWindow::FormCreate()
     } catch (const plat::Exception &error) {
         // Without a data folder nothing is read or written; pictures cannot load.
         localfolder.clear();
-        plat::ReportError(error.Message());
+        environment_.ReportError(error.Message());
     }
     Stat->hide();
     tempstore = localfolder.isEmpty() ? QString() : localfolder + QStringLiteral("temp.");
@@ -68,7 +65,7 @@ void TViewerWindow::FormCreate()
 void TViewerWindow::StartLoader()
 {
     loader_ = std::make_unique<TImageLoader>(tempstore, [this](const TLoadRecord &record, TLoadResult &result) {
-        plat::Guard([&] { CompleteLoad(record, result); });
+        Handle([&] { CompleteLoad(record, result); });
     });
 }
 
@@ -95,15 +92,20 @@ bool TViewerWindow::RestoreList(const QString &fileName, QListWidget *list, TTex
         LoadListFile(fileName, list, encoding);
         return true;
     } catch (const plat::Exception &error) {
-        plat::ReportError(error.Message());
+        environment_.ReportError(error.Message());
         return false;
     }
+}
+
+bool TViewerWindow::Handle(const std::function<void()> &handler) const
+{
+    return plat::Guard(handler, environment_.ReportError);
 }
 
 void TViewerWindow::closeEvent(QCloseEvent *event)
 {
     bool CanClose = true;
-    const bool completed = plat::Guard([&] { FormCloseQuery(CanClose); });
+    const bool completed = Handle([&] { FormCloseQuery(CanClose); });
     if (completed && CanClose)
         event->accept();
     else

@@ -16,6 +16,9 @@
 //   information panel (ViewerWindow.Loader.cpp);
 // - the start and the close: the data folder, the look and option markers, the
 //   list files and the temporary pictures (ViewerWindow.cpp).
+// What the window asks of the world around it (its error reports, the save dialog,
+// the address handler, the clipboard, the idle clock, random codes) goes through
+// the environment it is given (TWindowEnvironment) and nowhere else.
 //
 // Each edition adds (its own TForm1): its buttons, made from its own button
 // library (the side panels' "X" buttons too), their layout and look
@@ -35,9 +38,11 @@
 #include <vector>
 
 #include "platform/Colors.h"
+#include "platform/Environment.h"
 #include "platform/HttpClient.h"
 #include "viewer/ImageCollection.h"
 #include "viewer/ImageLoader.h"
+#include "viewer/ImageService.h"
 #include "viewer/ListStorage.h"
 #include "viewer/ViewerWidgets.h"
 
@@ -49,6 +54,13 @@ struct TViewerSettings {
     QString ExtraCaFile; // empty: the system store only
     // The values the program was built with.
     static TViewerSettings FromBuild();
+};
+
+// What a window asks of the world around it: the desktop's services and clocks,
+// and the draw of random picture codes. A window keeps the one it is given; the
+// programs' windows get the desktop's and a random draw.
+struct TWindowEnvironment : plat::TEnvironment {
+    std::function<QString()> DrawCode = DrawRandomCode;
 };
 
 // Globals of the unit (the window's own state); each edition's window unit takes
@@ -134,7 +146,8 @@ void DockCloseButton(QWidget *panel, QWidget *closeButton);
 
 class TViewerWindow : public QWidget {
 public:
-    TViewerWindow(const TEdition &edition, const TViewerSettings &settings, QWidget *parent);
+    TViewerWindow(const TEdition &edition, const TViewerSettings &settings, TWindowEnvironment environment,
+                  QWidget *parent);
     ~TViewerWindow() override;
 
     // The picture area and its side panels.
@@ -176,8 +189,7 @@ public:
     void ChangeAppTheme(bool themd);
     void CheckIfFavorite();
 
-    // The image service client. DrawCode makes one random code (tests replace it).
-    std::function<QString()> DrawCode;
+    // The image service client.
     QString RandomID();
     void GetImageDat(const QString &premadeID, int Attempt, QString &Result);
     QString ServiceBase() const { return settings_.ServiceUrl; }
@@ -215,16 +227,15 @@ public:
     // shown (a silent abort after telling the user); nothing without a grid.
     virtual void CheckMultiView() {}
 
-    // The save-file dialog: returns the chosen file name, empty when cancelled.
-    // Tests replace it.
-    std::function<QString(const QString &filter)> AskSaveFileName;
-    // Hands a picture address to the desktop's default handler. Tests replace it.
-    std::function<void(const QUrl &address)> OpenUrl;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+    const TWindowEnvironment &Environment() const { return environment_; }
+    // Runs one of the window's handlers as plat::Guard does, reporting through the
+    // window's environment.
+    bool Handle(const std::function<void()> &handler) const;
 
     // After a series of failed page fetches: asks the edition's question
     // (AskAfterFailedFetches) and answers it as the edition does. Returns the number
@@ -276,8 +287,6 @@ protected:
     void PlaceNotificationStrip();
     void KeepMinimumOuterSize();
 
-    // The save dialog and the desktop's address handler (before the tests replace them).
-    void InstallDesktopHooks();
     // The two lists' pop-up menus, and the lists' and menus' handlers.
     void CreateListMenus();
     void ConnectListHandlers();
@@ -312,6 +321,7 @@ private:
     void StartLoader();
 
     const TEdition edition_;
+    const TWindowEnvironment environment_;
     TActionButtons buttons_;
     std::unique_ptr<TImageLoader> loader_;
     TInfoPanelState panelBeforeLoad_;

@@ -4,11 +4,16 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "tests/support/ScopedEnvironment.h"
+
 namespace bench {
 
 // A 205 x 40 button with caption, glyph icon, rounded corners and underline.
 template <class Button>
 struct BenchButton {
+    // The application counts as active, as on a desktop where the program has the focus.
+    const testsvc::TScopedEnvironment active{
+        [](plat::TEnvironment &process) { process.ApplicationActive = [] { return true; }; }};
     QWidget form;
     Button *button;
 
@@ -21,7 +26,6 @@ struct BenchButton {
         button->SetButtonIcon(icon);
         button->SetRoundTransparent(true);
         button->UnderLine()->SetEnable(true);
-        Button::SetApplicationActiveSource([] { return true; });
     }
 };
 

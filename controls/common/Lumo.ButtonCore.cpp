@@ -2,7 +2,6 @@
 #include "controls/common/Lumo.ButtonCore.h"
 
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace lumo {
@@ -73,13 +72,6 @@ plat::TColor FormColor(const QWidget *form)
     if (color.isValid() && color.canConvert<int>())
         return color.toInt();
     return plat::FromQColor(form->palette().color(form->backgroundRole()));
-}
-
-bool ApplicationActive(const std::function<bool()> &source)
-{
-    if (source)
-        return source();
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 } // namespace buttoncore

@@ -55,8 +55,6 @@ QChar TypedCharacter(const QKeyEvent *event);
 bool WindowLevelFocusChange(const QFocusEvent *event);
 // The "Color" of a form: a "Color" property set by the program, else its background.
 plat::TColor FormColor(const QWidget *form);
-// The application is the active one; tests may replace the answer (empty: real).
-bool ApplicationActive(const std::function<bool()> &source);
 
 } // namespace buttoncore
 
@@ -169,9 +167,6 @@ public:
     int ShY() const { return FShY; }
     bool FadeTimerActive() const { return FadeAnim.isActive(); }
 
-    // "The application is the active one"; tests may replace the answer (empty: real).
-    static void SetApplicationActiveSource(std::function<bool()> source) { ActiveSource() = std::move(source); }
-
 protected:
     // The shared paint steps read the settings as each revision's painter does.
     template <class, class>
@@ -251,11 +246,6 @@ private:
     {
         if (value)
             field = std::move(value);
-    }
-    static std::function<bool()> &ActiveSource()
-    {
-        static std::function<bool()> source;
-        return source;
     }
     void AnimateAtDraw(bool undo);
     void AnimateComponent(bool undo);

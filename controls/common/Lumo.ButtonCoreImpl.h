@@ -14,6 +14,7 @@
 #include "lib/Lumo.CPSharedLib.h"
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/Delphi.h"
+#include "platform/Environment.h"
 #include "platform/Exceptions.h"
 #include "platform/StyleManager.h"
 #include "platform/SystemInfo.h"
@@ -287,7 +288,7 @@ template <class R>
 void TButtonCore<R>::StTimer()
 {
     QWidget *parent = parentWidget();
-    if (parent == nullptr || parent->isHidden() || isHidden() || !buttoncore::ApplicationActive(ActiveSource()) ||
+    if (parent == nullptr || parent->isHidden() || isHidden() || !plat::ProcessEnvironment()->ApplicationActive() ||
         !FAnimations->FadeAnimation())
         return;
     FAnimations->SetTimeProg(0);

@@ -26,11 +26,12 @@ constexpr glim::TEdition kEdition{.FetchAttempts = 2,
 
 } // namespace
 
-TForm1::TForm1(const TViewerSettings &settings, QWidget *parent) : TViewerWindow(kEdition, settings, parent)
+TForm1::TForm1(const TViewerSettings &settings, glim::TWindowEnvironment environment, QWidget *parent)
+    : TViewerWindow(kEdition, settings, std::move(environment), parent)
 {
     CreateControls();
     ShareButtons(glim::ActionButtonsOf(*this));
-    plat::Guard([this] { FormCreate(); });
+    Handle([this] { FormCreate(); });
 }
 
 QString TForm1::DataFolder() const

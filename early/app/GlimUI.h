@@ -40,7 +40,8 @@ extern TAboutF *AboutF;
 class TForm1 : public glim::TViewerWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(), QWidget *parent = nullptr);
+    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(),
+                    glim::TWindowEnvironment environment = {}, QWidget *parent = nullptr);
 
     // Buttons of the window.
     CButton *BtGen, *BtClear, *BtSave, *BtReload, *BtExit, *BtHistory, *BtFavorites, *FavBT, *BtTheme, *Back, *Next,

@@ -9,6 +9,7 @@
 
 #include "controls/button/Lumo.Button.h"
 #include "lib/Lumo.ColorUtils.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace buttontest {
 
@@ -38,12 +39,10 @@ protected:
         form.resize(400, 300);
         form.setProperty("Color", kFormColor);
         button = new lumo::CButton(&form);
-        lumo::CButton::SetApplicationActiveSource([this] { return appActive; });
     }
 
     void TearDown() override
     {
-        lumo::CButton::SetApplicationActiveSource({});
         lumo::GlobalSync = false;
         lumo::gspreset = lumo::cbprFluent;
         lumo::gspresetcolor = 0xFF0000;
@@ -61,6 +60,8 @@ protected:
     }
 
     bool appActive = true;
+    const testsvc::TScopedEnvironment activeAnswer{
+        [this](plat::TEnvironment &process) { process.ApplicationActive = [this] { return appActive; }; }};
     QWidget form;
     lumo::CButton *button = nullptr;
 };

@@ -21,9 +21,7 @@ protected:
         form.resize(400, 300);
         form.setProperty("Color", kFormColor);
         button = new Button(&form);
-        Button::SetApplicationActiveSource([this] { return appActive; });
     }
-    void TearDown() override { Button::SetApplicationActiveSource({}); }
 
     // Plain colours of our own, no accent, no fade: each pixel has one meaning.
     void UsePlainColors(plat::TColor leave = 0x402010)
@@ -38,6 +36,8 @@ protected:
     }
 
     bool appActive = true;
+    const testsvc::TScopedEnvironment activeAnswer{
+        [this](plat::TEnvironment &process) { process.ApplicationActive = [this] { return appActive; }; }};
     QWidget form;
     Button *button = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "platform/SystemInfo.h"
 #include "tests/button/ButtonFixture.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestTiming.h"
 
 struct PortalRgb {
@@ -95,7 +96,7 @@ protected:
         // A day past the previous test, so the accent cache reads afresh.
         static int day = 0;
         now_ = QDateTime(QDate(2031, 1, 1), QTime(12, 0)).addDays(++day);
-        plat::SetNowSource([this] { return now_; });
+        clock_.emplace([this](plat::TEnvironment &process) { process.Now = [this] { return now_; }; });
         ASSERT_TRUE(bus_.Error().isEmpty()) << bus_.Error().toStdString();
         ASSERT_TRUE(portalBus_.isConnected()) << portalBus_.lastError().message().toStdString();
         ASSERT_TRUE(programBus_.isConnected()) << programBus_.lastError().message().toStdString();
@@ -109,7 +110,6 @@ protected:
         portalBus_.unregisterService("org.freedesktop.portal.Desktop");
         QDBusConnection::disconnectFromBus("program");
         QDBusConnection::disconnectFromBus("portal");
-        plat::SetNowSource({});
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, QString());
         ButtonFixture::TearDown();
     }
@@ -143,6 +143,7 @@ protected:
     FakePortal portal_;
     QTemporaryDir store_;
     QDateTime now_;
+    std::optional<testsvc::TScopedEnvironment> clock_;
 };
 
 TEST_F(DesktopAccent, PortalValueIsTakenWhereTheStoreHoldsNone)

@@ -13,6 +13,7 @@
 #include "platform/DesktopIdle.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(bus_.Error().isEmpty()) << bus_.Error().toStdString();
         ASSERT_TRUE(programBus_.isConnected());
         ASSERT_TRUE(desktopBus_.isConnected());
-        plat::SetTickSource([this] { return now_; });
+        clock_.emplace([this](plat::TEnvironment &process) { process.TickCount = [this] { return now_; }; });
     }
 
     void TearDown() override
@@ -75,7 +76,6 @@ protected:
         Unpublish();
         QDBusConnection::disconnectFromBus("program");
         QDBusConnection::disconnectFromBus("desktop");
-        plat::SetTickSource({});
     }
 
     void Publish(const Published &where, FakeIdleService &service)
@@ -100,6 +100,7 @@ protected:
     }
 
     uint32_t now_ = kNow;
+    std::optional<testsvc::TScopedEnvironment> clock_;
     testsvc::PrivateBus bus_; // only the fake services (or nothing) answer on it
     QDBusConnection programBus_ = QDBusConnection::connectToBus(bus_.Address(), "program");
     QDBusConnection desktopBus_ = QDBusConnection::connectToBus(bus_.Address(), "desktop");

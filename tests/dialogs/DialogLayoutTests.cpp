@@ -13,6 +13,7 @@
 #include "platform/StyleManager.h"
 #include "platform/SystemInfo.h"
 #include "tests/dialogs/DialogProbe.h"
+#include "tests/support/ScopedEnvironment.h"
 
 using namespace lumo;
 using namespace dialogs_test;
@@ -311,11 +312,13 @@ TEST(DialogTitleBar, CaptionShowsTheTitleAsPlainText)
 // Older systems keep the window manager's title bar.
 TEST(DialogTitleBar, BelowVersionSixTheWindowKeepsItsOwnFrame)
 {
-    plat::SetOSVersionSource([] { return plat::OSVersion{5, 1}; });
     Probe<CDialogBox> box;
-    box.SetText(QStringLiteral("Old"));
-    box.ExecuteInherited();
-    plat::SetOSVersionSource({});
+    {
+        const testsvc::TScopedEnvironment windowsXp(
+            [](plat::TEnvironment &process) { process.Version = [] { return plat::OSVersion{5, 1}; }; });
+        box.SetText(QStringLiteral("Old"));
+        box.ExecuteInherited();
+    }
     EXPECT_EQ(box.FTitlebarHeight, 0);
     EXPECT_EQ(box.Form->TitleBar(), nullptr);
     EXPECT_FALSE(box.Form->windowFlags() & Qt::FramelessWindowHint);

@@ -10,9 +10,9 @@ namespace {
 class EarlyFetchTest : public EarlyViewerTest {
 protected:
     // Codes code01, code02 ... in turn.
-    void NumberCodes(early::TForm1 &w)
+    void NumberCodes()
     {
-        w.DrawCode = [this] { return QStringLiteral("code%1").arg(++drawn, 2, 10, QChar(u'0')); };
+        drawCode = [this] { return QStringLiteral("code%1").arg(++drawn, 2, 10, QChar(u'0')); };
     }
 
     // Answers with the captions in order, noting the page fetches made at each question.
@@ -30,7 +30,7 @@ TEST_F(EarlyFetchTest, GenerateAsksAfterTheSecondFailedFetchAndOkGoesOnWithAnEmp
 {
     TakeServiceDown();
     early::TForm1 &w = Open();
-    NumberCodes(w);
+    NumberCodes();
     AnswerInTurn({"Ok"});
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
@@ -54,7 +54,7 @@ TEST_F(EarlyFetchTest, RetryTriesOnceMoreAndAsksAgainAfterEveryFurtherFailure)
 {
     TakeServiceDown();
     early::TForm1 &w = Open();
-    NumberCodes(w);
+    NumberCodes();
     AnswerInTurn({"Retry", "Retry", "Ok"});
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
@@ -72,7 +72,7 @@ TEST_F(EarlyFetchTest, RetryAfterTheServiceIsBackShowsThePicture)
         return down ? testsvc::Reply(500, "down") : testsvc::Reply(200, testsvc::PageFor(picture));
     });
     early::TForm1 &w = Open();
-    NumberCodes(w);
+    NumberCodes();
     AnswerByPressing("Retry", [&](QWidget *) { down = false; });
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
@@ -88,8 +88,6 @@ TEST_F(EarlyFetchTest, OkLeavesSaveReloadAndWebWithAnEmptyAddress)
     TakeServiceDown();
     early::TForm1 &w = Open();
     early::currentid = "abc123";
-    QList<QUrl> opened;
-    w.OpenUrl = [&](const QUrl &address) { opened.append(address); };
 
     AnswerInTurn({"Ok", "Ok", "Ok"});
     ASSERT_TRUE(Handle([&] { w.BtSaveClick(); }));
@@ -114,7 +112,7 @@ TEST_F(EarlyFetchTest, ACodeInTheHistoryMayBeDrawnAgain)
     service->RoutePage("seen01", PictureUrl("img/seen.png"));
     early::TForm1 &w = Open();
     w.itemhistory->addItem("seen01");
-    w.DrawCode = [] { return QStringLiteral("seen01"); };
+    drawCode = [] { return QStringLiteral("seen01"); };
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(History(), (QStringList{"seen01", "seen01"}));

@@ -24,7 +24,7 @@ TEST_F(EarlyViewerTest, AFailedLoadLeavesItsTextAndGeneratesNothing)
         service->RoutePage("fail01", PictureUrl("img/p.png"));
         service->SetPageFallback([this](const QString &) { return testsvc::Reply(200, testsvc::PageFor(PictureUrl("img/p.png"))); });
         early::TForm1 &w = Open();
-        w.DrawCode = [] { return QStringLiteral("fail01"); };
+        drawCode = [] { return QStringLiteral("fail01"); };
         ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(w.TipIn->text(), c.text);
@@ -45,7 +45,7 @@ TEST_F(EarlyViewerTest, GenerateShowsThePictureAndClearEmptiesTheSlot)
     service->RoutePicture("img/ok.png", testsvc::PngBytes(7, 3));
     service->RoutePage("good01", PictureUrl("img/ok.png"));
     early::TForm1 &w = Open();
-    w.DrawCode = [] { return QStringLiteral("good01"); };
+    drawCode = [] { return QStringLiteral("good01"); };
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(PictureShown());
@@ -99,7 +99,7 @@ TEST_F(EarlyViewerTest, ServicePagesLoadAsTheirPicturesAllow)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.code.toStdString());
         service->Route(step.code, testsvc::Reply(200, ServicePage(step.address, step.code, step.crossorigin)));
-        w.DrawCode = [code = step.code] { return code; };
+        drawCode = [code = step.code] { return code; };
         ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(PictureShown() ? w.ImgColect.At(1)->Image.size() : QSize(), step.shown);

@@ -19,11 +19,12 @@ protected:
 
     QDateTime Modified(const QString &name) const { return QFileInfo(Folder() + name).lastModified(); }
 
-    // Opens the current edition's window on the same data folder, lets change run on
-    // it and closes it.
+    // Opens the current edition's window on the same data folder, as its program
+    // starts it, lets change run on it and closes it.
     void RunCurrentEdition(const std::function<void(::TForm1 &)> &change)
     {
-        ::TForm1 current(::TViewerSettings{service->BaseUrl(), service->CaFile()});
+        StartUnit();
+        ::TForm1 current(::TViewerSettings{service->BaseUrl(), service->CaFile()}, environment);
         change(current);
         ASSERT_TRUE(current.close());
     }

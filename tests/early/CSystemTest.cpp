@@ -10,6 +10,7 @@
 #include "early/lib/Lumo.SystemUtilities.h"
 #include "platform/StyleManager.h"
 #include "platform/SystemInfo.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/Unprivileged.h"
 
 using early::CSystem;
@@ -306,9 +307,12 @@ TEST(AppDataTest, XdgFoldersWithoutAVersionBranch)
     QTemporaryDir home;
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    plat::SetOSVersionSource([] { return plat::OSVersion{5, 1}; });
-    const QString path = CSystem::GetPathInAppData(QStringLiteral("GlimmoraUI"), true, true, early::adtLocal);
-    plat::SetOSVersionSource({});
+    QString path;
+    {
+        const testsvc::TScopedEnvironment windowsXp(
+            [](plat::TEnvironment &process) { process.Version = [] { return plat::OSVersion{5, 1}; }; });
+        path = CSystem::GetPathInAppData(QStringLiteral("GlimmoraUI"), true, true, early::adtLocal);
+    }
     saved.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved);
     EXPECT_EQ(path, home.path() + QStringLiteral("/LumoraSoftware/GlimmoraUI/"));
     EXPECT_TRUE(QFileInfo(path).isDir());

@@ -8,6 +8,7 @@
 
 #include "early/controls/button/Lumo.Button.h"
 #include "platform/Canvas.h"
+#include "tests/support/ScopedEnvironment.h"
 
 using namespace early;
 
@@ -44,13 +45,8 @@ protected:
         form.resize(400, 300);
         form.setProperty("Color", kFormColor);
         button = new CButton(&form);
-        CButton::SetApplicationActiveSource([this] { return appActive; });
     }
-    void TearDown() override
-    {
-        CButton::SetApplicationActiveSource({});
-        GlobalSync = false;
-    }
+    void TearDown() override { GlobalSync = false; }
     // Own colours, no fade, no rounding, no underline: each pixel has one meaning.
     void UsePlainLook()
     {
@@ -63,6 +59,8 @@ protected:
     }
 
     bool appActive = false;
+    const testsvc::TScopedEnvironment activeAnswer{
+        [this](plat::TEnvironment &process) { process.ApplicationActive = [this] { return appActive; }; }};
     QWidget form;
     CButton *button = nullptr;
 };

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "early/lib/Lumo.WinRegister.h"
-#include "early/lib/Messages.h"
 #include "platform/Registry.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace earlytest {
 
@@ -18,19 +18,20 @@ protected:
         ASSERT_TRUE(dir.isValid());
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, dir.filePath(QStringLiteral("user.db")));
         plat::TRegistry::SetStoreLocation(plat::HKEY_LOCAL_MACHINE, dir.filePath(QStringLiteral("machine.db")));
-        early::SetMessageSink([this](const QString &text) { messages << text; });
         early::WinReg::SetRegMode(0);
     }
     void TearDown() override
     {
         early::WinReg::SetRegMode(0);
-        early::SetMessageSink({});
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, QString());
         plat::TRegistry::SetStoreLocation(plat::HKEY_LOCAL_MACHINE, QString());
     }
 
     QTemporaryDir dir;
     QStringList messages;
+    const testsvc::TScopedEnvironment messageBoxes{[this](plat::TEnvironment &process) {
+        process.ShowMessage = [this](const QString &text) { messages << text; };
+    }};
 };
 
 } // namespace earlytest

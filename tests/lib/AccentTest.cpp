@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <optional>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestTiming.h"
 
 using namespace lumo;
@@ -24,11 +26,10 @@ protected:
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, dir_.filePath(QStringLiteral("user.db")));
         static int day = 0;
         now_ = QDateTime(QDate(2030, 1, 1), QTime(12, 0)).addDays(++day);
-        plat::SetNowSource([this] { return now_; });
+        clock_.emplace([this](plat::TEnvironment &process) { process.Now = [this] { return now_; }; });
     }
     void TearDown() override
     {
-        plat::SetNowSource({});
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, QString());
     }
 
@@ -46,6 +47,7 @@ protected:
 
     QTemporaryDir dir_;
     QDateTime now_;
+    std::optional<testsvc::TScopedEnvironment> clock_;
 };
 
 TEST_F(Accent, StoredAccentAndItsAdjustment)

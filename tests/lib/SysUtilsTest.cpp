@@ -7,8 +7,8 @@
 
 #include "lib/Lumo.CPSharedLib.h"
 #include "lib/Lumo.SysUtils.h"
+#include "platform/Environment.h"
 #include "platform/Exceptions.h"
-#include "platform/SystemInfo.h"
 
 using namespace lumo;
 
@@ -132,16 +132,7 @@ TEST(SysUtils, CenterFormInFormTruncatesHalvesAndShowsOnRequest)
     }
 }
 
-class IdleClock : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        plat::SetTickSource({});
-        plat::SetLastInputSource({});
-    }
-};
-
-TEST_F(IdleClock, SecondsSinceInputIsWrapSafeAndTruncated)
+TEST(IdleClock, SecondsSinceInputIsWrapSafeAndTruncated)
 {
     struct Case {
         uint32_t now, lastInput, seconds;
@@ -152,9 +143,10 @@ TEST_F(IdleClock, SecondsSinceInputIsWrapSafeAndTruncated)
         {0, 0xFFFFFFFFu, 0},    {0x7FFFFFFFu, 0, 2147483},
     };
     for (const Case &c : cases) {
-        plat::SetTickSource([&] { return c.now; });
-        plat::SetLastInputSource([&] { return c.lastInput; });
-        EXPECT_EQ(SecondsSinceInput(), c.seconds) << c.now << " - " << c.lastInput;
+        plat::TEnvironment clocks;
+        clocks.TickCount = [&] { return c.now; };
+        clocks.LastInputTick = [&] { return c.lastInput; };
+        EXPECT_EQ(SecondsSinceInput(clocks), c.seconds) << c.now << " - " << c.lastInput;
     }
 }
 

@@ -1,21 +1,30 @@
 #pragma once
 // Either edition's real main window against the loopback HTTPS service, with its
-// data folder in a temporary XDG_DATA_HOME and modal dialogs answered by the test.
+// data folder in a temporary XDG_DATA_HOME, modal dialogs answered by the test and
+// an environment of the test's: errors, opened addresses and copied texts are
+// kept here, the save dialog answers with saveAs and codes come from drawCode.
+// Errors from a control's own exception boundary are kept with the window's, in
+// reports, through a process environment of the test's scope. Each window opens
+// from the unit's start state, and the test leaves the globals in it.
 // TButton is the edition's button type, whose caption answers a question.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Exceptions.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ServiceTest.h"
+#include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
 template <class TForm, class TButton> class WindowTest : public testsvc::ServiceTest {
@@ -25,7 +34,17 @@ protected:
         ServiceTest::SetUp();
         ASSERT_TRUE(data.isValid());
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        plat::SetErrorReporter([this](const QString &message) { reports.append(message); });
+        environment.ReportError = [this](const QString &message) { reports.append(message); };
+        environment.OpenUrl = [this](const QUrl &address) { opened.append(address); };
+        environment.CopyText = [this](const QString &text) { copied.append(text); };
+        environment.AskSaveFileName = [this](QWidget *, const QString &filter) {
+            if (saveAs)
+                return saveAs(filter);
+            ADD_FAILURE() << "a save dialog the test did not expect";
+            return QString();
+        };
+        environment.DrawCode = [this] { return drawCode(); };
+        controlErrors.emplace([this](plat::TEnvironment &process) { process.ReportError = environment.ReportError; });
         answerer.Describe = [](QWidget *modal) {
             QStringList texts;
             for (const QLabel *label : modal->findChildren<QLabel *>())
@@ -37,13 +56,29 @@ protected:
     void TearDown() override
     {
         form.reset();
-        plat::SetErrorReporter(nullptr);
+        StartUnit();
     }
 
-    TForm &Open()
+    // A window on the test service, as a program starts it (the one open before is
+    // closed without saving).
+    TForm &Open() { return Open(glim::TViewerSettings{service->BaseUrl(), service->CaFile()}); }
+
+    TForm &Open(const glim::TViewerSettings &settings)
     {
-        form = std::make_unique<TForm>(glim::TViewerSettings{service->BaseUrl(), service->CaFile()});
+        form.reset();
+        StartUnit();
+        form = std::make_unique<TForm>(settings, environment);
         return *form;
+    }
+
+    // Puts the unit's globals as a program starts with them.
+    virtual void StartUnit()
+    {
+        glim::FHTTP.reset();
+        glim::currentid.clear();
+        glim::tempstore.clear();
+        glim::dark = false;
+        glim::localfolder.clear();
     }
 
     QString Folder() const { return data.path() + "/LumoraSoftware/GlimmoraUI/"; }
@@ -73,7 +108,7 @@ protected:
     }
 
     // Runs a handler as the event loop would (a silent abort ends it quietly).
-    bool Handle(const std::function<void()> &handler) { return plat::Guard(handler); }
+    bool Handle(const std::function<void()> &handler) { return plat::Guard(handler, environment.ReportError); }
 
     // Waits until the last load has finished and its completion ran.
     bool WaitIdle(int timeoutMs = 15000)
@@ -84,7 +119,14 @@ protected:
     QStringList History() const { return glim::ListEntries(form->itemhistory); }
 
     QTemporaryDir data;
-    std::unique_ptr<TForm> form;
     ModalAnswerer answerer;
     QStringList reports;
+    QList<QUrl> opened;
+    QStringList copied;
+    std::function<QString(const QString &filter)> saveAs; // empty: no save dialog is expected
+    std::function<QString()> drawCode = glim::DrawRandomCode;
+    // What Open gives each window; a test may change it before Open.
+    glim::TWindowEnvironment environment;
+    std::optional<testsvc::TScopedEnvironment> controlErrors;
+    std::unique_ptr<TForm> form; // last: made and ended while everything above is there
 };

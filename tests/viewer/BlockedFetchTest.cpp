@@ -23,8 +23,7 @@ TEST_F(BlockedFetch, TheWindowRepaintsAndASigtermClosesItWithTheListsSaved)
     service->SetPageFallback([](const QString &) { return testsvc::Reply(200, "<html>").Stream(2, 500); });
     for (const QString &base : bases) {
         QFile::remove(Folder() + "history.dat"); // each case starts from its own list
-        form = std::make_unique<TForm1>(TViewerSettings{base, service->CaFile()});
-        TForm1 &w = *form;
+        TForm1 &w = Open(TViewerSettings{base, service->CaFile()});
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.itemhistory->addItem("old123");

@@ -157,7 +157,7 @@ TEST_F(DiskFaults, SavesThatTheDiskCannotTakeSaySoAndKeepTheEarlierCopy)
         {"favorite Save", "mine.png.png",
          [this](TForm1 &w) {
              w.favlist->SetItemIndex(0);
-             w.AskSaveFileName = [this](const QString &) { return Downloads() + "/mine.png"; };
+             saveAs = [this](const QString &) { return Downloads() + "/mine.png"; };
              w.MenuItem4->trigger();
          },
          "Error|Could not save"},

@@ -10,7 +10,6 @@
 
 #include "platform/ModalResult.h"
 #include "platform/StyleManager.h"
-#include "platform/SystemInfo.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {
@@ -277,15 +276,8 @@ TEST_F(ViewerTest, EveryButtonStartsAtItsPlaceAndKeepsItsCorner)
 TEST_F(ViewerTest, MoveCountGoesBackToZeroAfterMoreThanFiveIdleSeconds)
 {
     uint32_t now = 100000, lastInput = now;
-    struct RealClocks {
-        ~RealClocks()
-        {
-            plat::SetTickSource({});
-            plat::SetLastInputSource({});
-        }
-    } const restore;
-    plat::SetTickSource([&] { return now; });
-    plat::SetLastInputSource([&] { return lastInput; });
+    environment.TickCount = [&] { return now; };
+    environment.LastInputTick = [&] { return lastInput; };
     TForm1 &w = Open();
     w.show();
     QSignalSpy ticks(w.Timer1, &QTimer::timeout);

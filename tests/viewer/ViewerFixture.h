@@ -73,6 +73,15 @@ protected:
             qunsetenv("XDG_CONFIG_HOME");
     }
 
+    // The current window's own globals start as the program has them too.
+    void StartUnit() override
+    {
+        WindowTest::StartUnit();
+        slideshow = false;
+        movecount = 0;
+        multiids.fill(QString());
+    }
+
     const QImage *Shown() const
     {
         const auto *item = form->ImgColect.At(1);

@@ -1,8 +1,5 @@
 // History and favorites through the real window: Back and Next, the star, opening
 // entries by double-click and Enter, the list keys and the two pop-up menus.
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "viewer/ImageService.h"
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
@@ -165,7 +162,6 @@ TEST_F(HistoryTest, DeleteKeyAndMenusActOnTheSelectedEntryOnly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     SetList(w.itemhistory, {"aaaaaa", "bbbbbb", "cccccc"});
     SetList(w.favlist, {"dddddd", "eeeeee"});
-    QGuiApplication::clipboard()->setText("untouched");
 
     // A right click on an entry does not select it, so the commands have nothing to act on.
     const QRect second = w.itemhistory->visualItemRect(w.itemhistory->item(1));
@@ -178,17 +174,17 @@ TEST_F(HistoryTest, DeleteKeyAndMenusActOnTheSelectedEntryOnly)
     QTest::keyClick(w.itemhistory, Qt::Key_Delete);
     EXPECT_EQ(History(), (QStringList{"aaaaaa", "bbbbbb", "cccccc"}));
     EXPECT_EQ(glim::ListEntries(w.favlist), (QStringList{"dddddd", "eeeeee"}));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+    EXPECT_TRUE(copied.isEmpty());
 
     w.itemhistory->SetItemIndex(1);
     w.CopyLink1->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), service->BaseUrl() + "bbbbbb");
+    EXPECT_EQ(copied, QStringList{service->BaseUrl() + "bbbbbb"});
     QTest::keyClick(w.itemhistory, Qt::Key_Delete);
     EXPECT_EQ(History(), (QStringList{"aaaaaa", "cccccc"}));
 
     w.favlist->SetItemIndex(0);
     w.MenuItem2->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), service->BaseUrl() + "dddddd");
+    EXPECT_EQ(copied, (QStringList{service->BaseUrl() + "bbbbbb", service->BaseUrl() + "dddddd"}));
     QTest::keyClick(w.favlist, Qt::Key_Delete);
     EXPECT_EQ(glim::ListEntries(w.favlist), QStringList{"eeeeee"});
     w.favlist->SetItemIndex(0);

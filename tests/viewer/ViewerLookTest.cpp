@@ -3,7 +3,6 @@
 #include "lib/Lumo.Components.h"
 #include "platform/Colors.h"
 #include "platform/Registry.h"
-#include "platform/SystemInfo.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {
@@ -29,13 +28,12 @@ protected:
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, store.filePath("user.db"));
         // Far from any earlier read, so the accent is read afresh.
         now = QDateTime(QDate(2033, 6, 1), QTime(12, 0));
-        plat::SetNowSource([this] { return now; });
+        clock.emplace([this](plat::TEnvironment &process) { process.Now = [this] { return now; }; });
     }
 
     void TearDown() override
     {
         ViewerTest::TearDown();
-        plat::SetNowSource({});
         plat::TRegistry::SetStoreLocation(plat::HKEY_CURRENT_USER, QString());
     }
 
@@ -59,6 +57,7 @@ protected:
 
     QTemporaryDir store;
     QDateTime now;
+    std::optional<testsvc::TScopedEnvironment> clock; // the accent's age is read on the process clock
 };
 
 // The accent and star buttons take their face from the accent colour (lightness

@@ -39,7 +39,7 @@ protected:
             for (size_t k = 0; k < cells[cell - 1].size(); ++k)
                 RouteCode(CodeIndex(int(cell), int(k)), cells[cell - 1][k]);
         service->SetPageFallback([](const QString &) { return testsvc::Reply(404); });
-        w.DrawCode = [this] { return Code(drawn++); };
+        drawCode = [this] { return Code(drawn++); };
         return w;
     }
     static CellScripts EveryCell(std::vector<Serve> script) { return CellScripts(6, script); }

@@ -1,8 +1,6 @@
 // Save, favorite Save, Web and Copy through the real window, the notification
 // strip's timing, and the guard that refuses them while the grid is shown.
-#include <QClipboard>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 
 #include "viewer/ImageLoader.h"
 #include "platform/ModalResult.h"
@@ -113,12 +111,12 @@ TEST_F(SharingTest, SaveOfAFavoriteAppendsThePicturesExtensionToTheChosenName)
     w.favlist->addItems({"zzzzzz", "abc123"});
     w.favlist->SetItemIndex(1);
     QString filterSeen;
-    w.AskSaveFileName = [&](const QString &filter) {
+    saveAs = [&](const QString &filter) {
         filterSeen = filter;
         return Downloads() + "/mine.png";
     };
     w.MenuItem4->trigger();
-    EXPECT_EQ(filterSeen, "Portable Network Graphics (*.png)|*.png");
+    EXPECT_EQ(filterSeen, "Portable Network Graphics (*.png)") << "the dialog's form of the window's filter";
     EXPECT_EQ(Notice(), "Image saved!|The image was sucessfuly saved!");
     EXPECT_EQ(Read(Downloads() + "/mine.png.png"), picture);
 
@@ -134,7 +132,7 @@ TEST_F(SharingTest, CancellingTheFavoriteSaveDialogSavesNothingAndShowsNoNotice)
     TForm1 &w = Open();
     w.favlist->addItem("abc123");
     int asked = 0;
-    w.AskSaveFileName = [&](const QString &) {
+    saveAs = [&](const QString &) {
         ++asked;
         return QString();
     };
@@ -151,14 +149,12 @@ TEST_F(SharingTest, CopyPutsThePageAddressAndWebOpensThePictureAddress)
 {
     TForm1 &w = Open();
     w.show();
-    QList<QUrl> opened;
-    w.OpenUrl = [&](const QUrl &address) { opened.append(address); };
     currentid = "abc123";
     w.BtCopy->setEnabled(true);
     w.BtWeb->setEnabled(true);
     const int fetches = service->TotalHits();
     QTest::mouseClick(w.BtCopy, Qt::LeftButton);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), service->BaseUrl() + "abc123");
+    EXPECT_EQ(copied, QStringList{service->BaseUrl() + "abc123"});
     EXPECT_EQ(service->TotalHits(), fetches) << "Copy fetches no page";
     QTest::mouseClick(w.BtWeb, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(PictureUrl("img/shot.png"))});
@@ -172,11 +168,8 @@ TEST_F(SharingTest, CopyPutsThePageAddressAndWebOpensThePictureAddress)
 TEST_F(SharingTest, WhileTheGridIsShownTheActionsAskForAPickAndChangeNothing)
 {
     TForm1 &w = Open();
-    QList<QUrl> opened;
-    w.OpenUrl = [&](const QUrl &address) { opened.append(address); };
     currentid = "abc123";
     w.MultiViewList->show();
-    QGuiApplication::clipboard()->setText("untouched");
     const std::function<void()> actions[] = {[&] { w.BtSaveClick(); }, [&] { w.BtWebClick(); },
                                              [&] { w.BtCopyClick(); }, [&] { w.FavBTClick(); }};
     for (const auto &action : actions) {
@@ -188,7 +181,7 @@ TEST_F(SharingTest, WhileTheGridIsShownTheActionsAskForAPickAndChangeNothing)
     EXPECT_TRUE(answerer.LastText().contains("Please select one of the images by clicking on it!"));
     EXPECT_EQ(service->TotalHits(), 0);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+    EXPECT_TRUE(copied.isEmpty());
     EXPECT_EQ(w.favlist->count(), 0);
     EXPECT_EQ(Notice(), "<hidden>");
     EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files).isEmpty());

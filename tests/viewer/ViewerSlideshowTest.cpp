@@ -7,7 +7,6 @@
 
 #include "platform/Cursor.h"
 #include "platform/ModalResult.h"
-#include "platform/SystemInfo.h"
 #include "tests/viewer/ViewerFixture.h"
 
 namespace {
@@ -20,8 +19,8 @@ protected:
         service->RoutePicture("img/a.png", testsvc::PngBytes(16, 12, 0x2080C0));
         ServeEveryPage("img/a.png");
         // A fake idle clock: the test says how long the desktop has been idle.
-        plat::SetTickSource([this] { return tick; });
-        plat::SetLastInputSource([this] { return lastInput; });
+        environment.TickCount = [this] { return tick; };
+        environment.LastInputTick = [this] { return lastInput; };
     }
 
     void TearDown() override
@@ -29,8 +28,6 @@ protected:
         if (form && slideshow)
             Handle([&] { form->SwitchSlideshow(true); });
         ViewerTest::TearDown();
-        plat::SetTickSource(nullptr);
-        plat::SetLastInputSource(nullptr);
     }
 
     static bool PointerHidden()

@@ -266,7 +266,7 @@ TEST_F(ViewerTest, FiveFailedFetchesAskAndRetryStartsFiveMore)
     service->SetPageFallback([](const QString &) { return testsvc::Reply(500, "down"); });
     TForm1 &w = Open();
     QStringList drawn;
-    w.DrawCode = [&] { return drawn.emplace_back(glim::DrawRandomCode()); };
+    drawCode = [&] { return drawn.emplace_back(glim::DrawRandomCode()); };
     AnswerByPressing("Retry");
     AnswerByPressing("Ok");
     EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "OK cancels the action silently";
@@ -536,7 +536,7 @@ TEST_F(ViewerTest, SkipAlreadySeenDrawsAgainForCodesOfTheHistory)
     w.itemhistory->addItem("ABC123"); // the search ignores letter case
     const QStringList draws = {"abc123", "abc123", "zzz999"};
     int next = 0;
-    w.DrawCode = [&] { return draws[next++ % draws.size()]; };
+    drawCode = [&] { return draws[next++ % draws.size()]; };
     EXPECT_EQ(w.RandomID(), "abc123") << "unchecked: any code";
     next = 0;
     w.SkipSeen->setChecked(true);

@@ -130,10 +130,9 @@ TEST_F(WindowBlockingCall, WhatFallsDueInsideRunsOnlyAfterTheHandler)
         service->Route("img/load.png", testsvc::Reply(200, testsvc::PngBytes(7, 5), "image/png").WaitUntil(watching));
         service->Route("img/save.png", testsvc::Reply(200, testsvc::PngBytes(3, 3), "image/png").WaitUntil(gateOpen));
         service->RoutePicture("img/cell.png", testsvc::PngBytes(9, 9));
-        w.OpenUrl = [](const QUrl &) {};
         w.favlist->addItem("fav001");
         w.favlist->SetItemIndex(0);
-        w.AskSaveFileName = [this](const QString &) { return home.path() + "/saved"; };
+        saveAs = [this](const QString &) { return home.path() + "/saved"; };
         const testsvc::Reply actionPage =
             c.pageWaits ? Page(c.actionPicture).WaitUntil(gateOpen) : Page(c.actionPicture);
         if (c.load) {
@@ -187,10 +186,9 @@ TEST_F(WindowBlockingCall, AFailedLoadInsideAnotherActionsWaitStillGeneratesANew
         service->Route("img/keep.png", testsvc::Reply(200, testsvc::PngBytes(3, 3), "image/png")
                                            .WaitUntil(c.pageWaits ? std::function<bool()>() : gateOpen));
         service->RoutePicture("img/new.png", testsvc::PngBytes(11, 6));
-        w.OpenUrl = [](const QUrl &) {};
         w.favlist->addItem("fav001");
         w.favlist->SetItemIndex(0);
-        w.AskSaveFileName = [this](const QString &) { return home.path() + "/kept"; };
+        saveAs = [this](const QString &) { return home.path() + "/kept"; };
         // The failed picture, the action's own page, then new pictures.
         ServePages({Page("img/gone.png"), c.pageWaits ? Page("img/keep.png").WaitUntil(gateOpen) : Page("img/keep.png"),
                     Page("img/new.png")});
