@@ -187,12 +187,6 @@ void TImageLoader::CancelAndWait()
     changed_.wait(lock, [this] { return state_ == TState::Idle; });
 }
 
-TImageLoader::TState TImageLoader::State() const
-{
-    const std::lock_guard<std::mutex> lock(lock_);
-    return state_;
-}
-
 bool TImageLoader::TakeNext(TLoadRequest &request)
 {
     std::unique_lock<std::mutex> lock(lock_);

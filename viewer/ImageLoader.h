@@ -26,6 +26,10 @@
 #include "platform/HttpClient.h"
 #include "viewer/PictureScaling.h"
 
+namespace testsvc {
+struct TLoaderProbe;
+}
+
 namespace glim {
 
 class TStreamingDecoder;
@@ -88,7 +92,6 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
 // its completion when the step has not begun.
 class TImageLoader {
 public:
-    enum class TState { Idle, Loading, HandingOver };
     using Completion = std::function<void(const TLoadRecord &record, TLoadResult &result)>;
 
     // complete runs on the thread that makes the loader (the user-interface thread).
@@ -106,10 +109,11 @@ public:
     // at once: the worker's only step left is then to go idle once the completion
     // returns. The loader stays usable afterwards.
     void CancelAndWait();
-    TState State() const;
-    bool Busy() const { return State() != TState::Idle; }
 
 private:
+    friend struct testsvc::TLoaderProbe; // tests/support: the state, read under the lock
+    enum class TState { Idle, Loading, HandingOver };
+
     void Work();
     // Waits for a request; false when the loader ends.
     bool TakeNext(TLoadRequest &request);

@@ -46,6 +46,10 @@
 #include "viewer/ListStorage.h"
 #include "viewer/ViewerWidgets.h"
 
+namespace testsvc {
+struct TLoaderProbe;
+}
+
 namespace glim {
 
 // Where the image service is and which extra certificate authority to trust.
@@ -169,7 +173,6 @@ public:
     TImageCollection ImgColect;
 
     const TViewerSettings &ViewerSettings() const { return settings_; }
-    TImageLoader &Loader() { return *loader_; }
     // Which encoding each list was read in (written back the same way).
     TTextEncoding HistoryEncoding = TTextEncoding::Plain;
     TTextEncoding FavoritesEncoding = TTextEncoding::Plain;
@@ -314,6 +317,8 @@ protected:
     TViewerSettings settings_;
 
 private:
+    friend struct testsvc::TLoaderProbe; // tests/support: the loader's state
+
     void CreateInfoPanel();
     void CreateNotificationStrip();
     int InnerDesignWidth() const;

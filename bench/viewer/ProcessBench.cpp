@@ -42,6 +42,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FontAnswers.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/LoaderProbe.h"
 #include "tests/support/TestHttpsService.h"
 
 extern char **environ;
@@ -149,7 +150,7 @@ void ShowPictureAndReport(TForm1 &window)
     window.GenerateNew();
     auto *poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, [&window, poll] {
-        if (!window.BtGen->isEnabled() || window.Loader().Busy())
+        if (!window.BtGen->isEnabled() || testsvc::TLoaderProbe::Busy(window))
             return;
         poll->stop();
         window.imgd->repaint(); // the picture on the screen
@@ -214,7 +215,7 @@ void ShowPicturesAndReport(TForm1 &window, bool grid, int pictures)
     auto shown = std::make_shared<int>(0);
     auto reported = std::make_shared<int>(0);
     QObject::connect(step, &QTimer::timeout, [&window, grid, pictures, shown, reported] {
-        if (!window.BtGen->isEnabled() || window.Loader().Busy())
+        if (!window.BtGen->isEnabled() || testsvc::TLoaderProbe::Busy(window))
             return;
         const char *const stages[] = {"first", "middle"};
         const int marks[] = {kFirstPictures, pictures / 2};

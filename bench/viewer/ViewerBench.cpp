@@ -46,6 +46,7 @@
 #include "bench/viewer/BenchPictures.h"
 #include "bench/viewer/MedianReporter.h"
 #include "bench/viewer/DelayProxy.h"
+#include "tests/support/LoaderProbe.h"
 #include "tests/support/TestHttpsService.h"
 #include "viewer/ImageService.h"
 
@@ -176,7 +177,7 @@ bool GenerateAndShow(TForm1 &window, const TPaintWatch &watch)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The worker goes idle just after its completion returned, without an event to
     // wake this thread: waiting for one would time the window's next timer tick.
-    while (window.Loader().Busy()) {
+    while (testsvc::TLoaderProbe::Busy(window)) {
         QCoreApplication::processEvents();
         std::this_thread::yield();
     }

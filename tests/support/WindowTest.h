@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "platform/Exceptions.h"
+#include "tests/support/LoaderProbe.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ServiceTest.h"
@@ -113,7 +114,8 @@ protected:
     // Waits until the last load has finished and its completion ran.
     bool WaitIdle(int timeoutMs = 15000)
     {
-        return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !form->Loader().Busy(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !testsvc::TLoaderProbe::Busy(*form); },
+                               timeoutMs);
     }
 
     QStringList History() const { return glim::ListEntries(form->itemhistory); }

@@ -19,6 +19,7 @@
 #include "viewer/ImageLoader.h"
 #include "viewer/SignalCloser.h"
 #include "tests/platform/PngFixtures.h"
+#include "tests/support/LoaderProbe.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/TestTiming.h"
@@ -227,7 +228,7 @@ TEST_F(LoadTask, LoaderRunsOnlyTheNewestRequest)
     ASSERT_TRUE(WaitWithoutEvents([&] { return service->Hits("img/slow.png") == 1; })) << "the slow load runs";
     loader.Start(Request("img/mid.png"));
     loader.Start(Request("img/new.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(loader); }, 10000));
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], QSize(9, 9));
     EXPECT_EQ(service->Hits("img/mid.png"), 0) << "a replaced request never runs";
@@ -269,12 +270,12 @@ TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
     loader.Start(Request("img/a.png"));
     // No event processing here: the task downloads, decodes and blocks in the hand-over.
-    ASSERT_TRUE(WaitWithoutEvents([&] { return loader.State() == glim::TImageLoader::TState::HandingOver; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return testsvc::TLoaderProbe::State(loader) == testsvc::TLoaderState::HandingOver; }));
     QElapsedTimer elapsed;
     elapsed.start();
     loader.CancelAndWait(); // without running a single event
     EXPECT_LT(elapsed.elapsed(), WallClockBound(2000));
-    EXPECT_FALSE(loader.Busy());
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(loader));
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
 }
@@ -293,7 +294,7 @@ TEST_F(LoadTask, CancelWhileThePictureArrivesEndsTransferAndDecode)
     elapsed.start();
     loader.CancelAndWait();
     EXPECT_LT(elapsed.elapsed(), WallClockBound(2000)); // the whole picture would take some 10 s
-    EXPECT_FALSE(loader.Busy());
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(loader));
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -345,7 +346,7 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
     EXPECT_LT(sinceSignal.elapsed(), WallClockBound(2000));
     EXPECT_TRUE(saved);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.Busy(); }, 2000)) << "the worker ends after the completion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(loader); }, 2000)) << "the worker ends after the completion";
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(ViewerTest, TheChainedGenerateRunsInsideTheCompletionOfTheFailedLoad)
         w.GenNewOnError->setChecked(true);
         bool loaderWaited = false;
         AnswerByPressing(c.caption, [&](QWidget *) {
-            loaderWaited = w.Loader().State() == glim::TImageLoader::TState::HandingOver;
+            loaderWaited = testsvc::TLoaderProbe::State(w) == testsvc::TLoaderState::HandingOver;
         });
         ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.Seen() == 1; }, 20000));
@@ -230,7 +230,7 @@ TEST_F(ViewerTest, WhileAPictureDownloadsTheWindowShowsTheLoadingState)
     w.show();
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
-    ASSERT_TRUE(w.Loader().Busy()) << "the picture is still on its way";
+    ASSERT_TRUE(testsvc::TLoaderProbe::Busy(w)) << "the picture is still on its way";
     EXPECT_TRUE(w.InfoPn->isVisible());
     EXPECT_EQ(w.InfoPn->frameStyle(), QFrame::Panel | QFrame::Plain) << "a flat bevel";
     EXPECT_EQ(w.TipIn->text(), "Loading a random Image...");

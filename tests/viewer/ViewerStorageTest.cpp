@@ -185,7 +185,7 @@ TEST_F(ViewerStorage, AFailedCloseDuringALoadLeavesGenerateUsable)
     ASSERT_FALSE(w.BtGen->isEnabled());
     QDir().mkpath(Folder() + "history.dat/blocker");
     EXPECT_FALSE(w.close());
-    EXPECT_FALSE(w.Loader().Busy()) << "the load was cancelled before the temporary files went";
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(w)) << "the load was cancelled before the temporary files went";
     EXPECT_TRUE(w.BtGen->isEnabled());
     EXPECT_TRUE(w.Stat->isHidden());
 

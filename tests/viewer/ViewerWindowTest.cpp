@@ -346,7 +346,7 @@ TEST_F(ViewerTest, ReloadWithMultiViewCheckedOnlyRepaintsTheGrid)
     // A page fetch would run inside the handler and a load would be under way at once.
     ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
     EXPECT_EQ(service->TotalHits(), 0) << "no page is fetched";
-    EXPECT_FALSE(w.Loader().Busy());
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(w));
     EXPECT_TRUE(w.BtGen->isEnabled());
     EXPECT_EQ(w.TipIn->text(), kTipStart);
     EXPECT_EQ(w.ImgColect.Count(), 1);
@@ -368,7 +368,7 @@ TEST_F(ViewerTest, ReloadDuringASlowLoadShowsTheReloadedPicture)
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->size(), QSize(16, 8));
     // The worker is idle, so the replaced load can no longer reach the window.
-    EXPECT_EQ(w.Loader().State(), glim::TImageLoader::TState::Idle);
+    EXPECT_EQ(testsvc::TLoaderProbe::State(w), testsvc::TLoaderState::Idle);
     EXPECT_TRUE(w.InfoPn->isHidden());
 }
 
@@ -381,7 +381,7 @@ TEST_F(ViewerTest, ClosingDuringALoadCancelsItAndDeletesTheTemporaryFile)
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
     EXPECT_TRUE(w.close());
-    EXPECT_FALSE(w.Loader().Busy());
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(w));
     EXPECT_EQ(w.ImgColect.Count(), 1) << "the cancelled load never reached the window";
     EXPECT_FALSE(QFile::exists(Folder() + "temp.png"));
     EXPECT_EQ(FileBytes("history.dat"), currentid.toLatin1() + "\r\n");
@@ -395,7 +395,7 @@ TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
     ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
     // No event processing here: the task finishes and waits for the event loop.
     ASSERT_TRUE(testsvc::WaitWithoutEvents(
-        [&] { return w.Loader().State() == glim::TImageLoader::TState::HandingOver; }));
+        [&] { return testsvc::TLoaderProbe::State(w) == testsvc::TLoaderState::HandingOver; }));
     EXPECT_EQ(w.ImgColect.Count(), 1) << "the completion has not run";
     form.reset();
     // Whatever the destruction left queued runs now.
