@@ -14,7 +14,6 @@
 namespace plat {
 
 namespace {
-
 std::atomic<uint32_t> lastAppInput{0};
 
 class InputTracker : public QObject {

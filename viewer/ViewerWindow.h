@@ -16,9 +16,11 @@
 //   information panel (ViewerWindow.Loader.cpp);
 // - the start and the close: the data folder, the look and option markers, the
 //   list files and the temporary pictures (ViewerWindow.cpp).
-// What the window asks of the world around it (its error reports, the save dialog,
-// the address handler, the clipboard, the idle clock, random codes) goes through
-// the environment it is given (TWindowEnvironment) and nowhere else.
+// What the window's code asks of the world around it (its error reports, the save
+// dialog, the address handler, the clipboard, the idle clock, random codes) goes
+// through the environment it is given (TWindowEnvironment). An exception that leaves
+// a handler through a control's own boundary (a button's click) is reported by the
+// process environment (platform/Environment.h).
 //
 // Each edition adds (its own TForm1): its buttons, made from its own button
 // library (the side panels' "X" buttons too), their layout and look

@@ -364,8 +364,9 @@ TYPED_TEST(SharedInput, ExceptionInAHandlerDoesNotEscapeTheEventLoop)
 {
     using Button = TypeParam;
     QString reported;
-    const testsvc::TScopedEnvironment errors(
-        [&](plat::TEnvironment &process) { process.ReportError = [&](const QString &message) { reported = message; }; });
+    const testsvc::TScopedEnvironment errors([&](plat::TEnvironment &process) {
+        process.ReportError = [&](const QString &message) { reported = message; };
+    });
     this->button->OnClick = [](Button *) { throw plat::Exception(QStringLiteral("handler failed")); };
     QTest::mouseClick(this->button, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(reported, QStringLiteral("handler failed"));

@@ -270,7 +270,8 @@ TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
     glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
     loader.Start(Request("img/a.png"));
     // No event processing here: the task downloads, decodes and blocks in the hand-over.
-    ASSERT_TRUE(WaitWithoutEvents([&] { return testsvc::TLoaderProbe::State(loader) == testsvc::TLoaderState::HandingOver; }));
+    ASSERT_TRUE(
+        WaitWithoutEvents([&] { return testsvc::TLoaderProbe::State(loader) == testsvc::TLoaderState::HandingOver; }));
     QElapsedTimer elapsed;
     elapsed.start();
     loader.CancelAndWait(); // without running a single event
@@ -346,7 +347,8 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
     EXPECT_LT(sinceSignal.elapsed(), WallClockBound(2000));
     EXPECT_TRUE(saved);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(loader); }, 2000)) << "the worker ends after the completion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(loader); }, 2000))
+        << "the worker ends after the completion";
 }
 
 } // namespace
