@@ -85,7 +85,7 @@ void TForm1::SetUpButtons()
         glim::SetCaptionFace(*glyph, QStringLiteral("Segoe Fluent Icons"), -16);
     Back->SetShowCaption(false);
     Next->SetShowCaption(false);
-    BtSettings->OnClick = [this](lumo::CButton *) { BtSettingsClick(); };
+    BtSettings->OnClick = [this](lumo::TButtonBase *) { BtSettingsClick(); };
 }
 
 // The Settings panel, left of Favorites: the options and the slideshow's start.
@@ -102,7 +102,7 @@ void TForm1::CreateSettingsPanel()
     CButton1 = MakeButton(Settings, QStringLiteral("Start Slideshow"));
     CButton1->setGeometry(20, 148, 181, 32);
     CButton1->setObjectName(QStringLiteral("CButton1"));
-    CButton1->OnClick = [this](lumo::CButton *) { CButton1Click(); };
+    CButton1->OnClick = [this](lumo::TButtonBase *) { CButton1Click(); };
 }
 
 // The picture's clicks and movements reach the slideshow; its pause banner.

@@ -38,7 +38,7 @@ void TAboutF::CreateCloseButton()
     BtExit->FontAutoSize()->SetMin(-1);
     BtExit->SetFlatComplete(false);
     StoreAboutCloseButton(*BtExit, cicNo, 0x3737FF, 0x0000C4);
-    BtExit->OnClick = [this](CButton *) { BtExitClick(); };
+    BtExit->OnClick = [this](lumo::TButtonBase *) { BtExitClick(); };
 }
 
 void TAboutF::ShowOver(QWidget *mainWindow) { ShowCentred(mainWindow, lumo::CenterFormInForm); }

@@ -13,8 +13,6 @@ bool GlobalSync = false;
 CButtonPreset gspreset = cbprFluent;
 plat::TColor gspresetcolor = 0xFF0000;
 
-int CurrentRevision::PressStep(int extent) { return std::max<int>(1, int(plat::Round(extent / 50.0))); }
-
 namespace {
 
 // The "Color" of any widget: a CButton's own, a "Color" property set by the
@@ -180,6 +178,8 @@ void CButton::SyncOuterColor()
     else if (FParentColor)
         FPen->SetColor(plat::TStyleManager::StyleColor(Color()));
 }
+
+int CButton::PressStep(int extent) const { return std::max<int>(1, int(plat::Round(extent / 50.0))); }
 
 QImage CButton::PaintToImage(qreal devicePixelRatio)
 {

@@ -3,8 +3,9 @@
 // (controls/common/Lumo.ButtonCore.h). This revision adds: the accent colour, the
 // parent colour, a gradient face, a faded caption, sub-text, font auto-size, icon
 // layout and caption alignment, a picture or Segoe glyph icon, dialog keys
-// (Default/Cancel) and four more presets. Its Revision policy below and the core's
-// hooks it overrides say where it departs from the core.
+// (Default/Cancel) and four more presets. Its types and kinds (CurrentRevision
+// below) and the base's virtual functions it overrides say where it departs from
+// the core.
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -33,7 +34,6 @@ extern CButtonPreset gspreset;
 extern plat::TColor gspresetcolor;
 
 struct CurrentRevision {
-    using Button = CButton;
     using Icon = CButtonIcon;
     using Preset = CButtonPreset;
     using Presets = CButtonPresets;
@@ -44,10 +44,6 @@ struct CurrentRevision {
     static plat::TColor GlobalPresetColor() { return gspresetcolor; }
     // Fifteen kinds; cbprCustom and cbprGlobalApplyColor have no look of their own.
     static std::optional<ButtonLook> LookOf(Preset kind);
-    // Enter typed while focused clicks at once.
-    static constexpr int kEnterPressedPause = 0;
-    // A drawn press step: Round(W / 50) (H / 50), at least one pixel.
-    static int PressStep(int extent);
 };
 
 using CButtonCore = TButtonCore<CurrentRevision>;
@@ -118,6 +114,10 @@ protected:
     void ResetForPreset() override;
     void ApplyOwnLookSettings(ButtonLook look, const LookSettings &s) override;
     void SyncOuterColor() override;
+    // Enter typed while focused clicks at once.
+    int EnterPressedPause() const override { return 0; }
+    // A drawn press step: Round(W / 50) (H / 50), at least one pixel.
+    int PressStep(int extent) const override;
 
 private:
     friend class CButtonPainter;

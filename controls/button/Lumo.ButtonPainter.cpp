@@ -53,6 +53,8 @@ QString GlyphText(CButtonIcon icon, const QString &segoeIcon)
     }
 }
 
+CButtonPainter::CButtonPainter(CButton &button) : TButtonPainter(button), b(button) {}
+
 // Face and caption colours, both faded; a flat face is the outer colour shifted and
 // gives the caption its colour; disabled, a flat caption takes the line colour and
 // any other face is greyed.

@@ -19,20 +19,18 @@ class CButton;
 // The glyph text of a built-in icon (trailing spaces belong to the text).
 QString GlyphText(CButtonIcon icon, const QString &segoeIcon);
 
-class CButtonPainter : public TButtonPainter<CButton, CButtonPainter> {
+class CButtonPainter : public TButtonPainter {
 public:
-    using TButtonPainter::TButtonPainter;
+    explicit CButtonPainter(CButton &button);
 
 private:
-    friend class TButtonPainter<CButton, CButtonPainter>;
-
     struct Layout {
         int tx = 0, ty = 0, sx = 0, sy = 0, ix = 0, iy = 0, iw = 0, ih = 0;
     };
 
-    void ChooseColors();
-    void FillFace(plat::TCanvas &c);
-    void DrawIconAndCaption(plat::TCanvas &c);
+    void ChooseColors() override;
+    void FillFace(plat::TCanvas &c) override;
+    void DrawIconAndCaption(plat::TCanvas &c) override;
     void ApplyFontAutoSize(plat::TCanvas &c) const;
     void MeasureCaption(plat::TCanvas &c);
     void PlaceIcon(plat::TCanvas &c);
@@ -41,8 +39,9 @@ private:
     void DrawPictureIcon(plat::TCanvas &c);
     void DrawGlyphIcon(plat::TCanvas &c);
     void DrawTexts(plat::TCanvas &c);
-    QImage Compose(const QImage &face) const;
+    QImage Compose(const QImage &face) const override;
 
+    CButton &b;
     int SP = 0, tw = 0, th = 0, stw = 0, sth = 0;
     Layout at;
 };

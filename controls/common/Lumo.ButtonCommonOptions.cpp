@@ -1,10 +1,12 @@
 #include "controls/common/Lumo.ButtonCommonOptions.h"
 
+#include "controls/common/Lumo.ButtonBase.h"
+
 namespace lumo {
 
 bool PaintOwnerButton(const TMPersistent &option)
 {
-    auto *button = dynamic_cast<TOptionOwner *>(option.Owner());
+    auto *button = dynamic_cast<TButtonBase *>(option.Owner());
     if (button == nullptr)
         return false;
     button->Paint();

@@ -124,18 +124,14 @@ private:
     bool exceptpreset = false;
 };
 
-// The preset settings, over each revision's own enumeration of preset kinds
-// (its first kind, value 0, is cbprCustom).
-template <class TKind>
-class TButtonPresets : public TMPersistent {
+// The preset settings besides its kind.
+class TButtonPresetSettings : public TMPersistent {
 public:
     using TMPersistent::TMPersistent;
     bool Paint() const { return PaintOwnerButton(*this); }
 
     plat::TColor Color() const { return FrColor; }
     void SetColor(plat::TColor v) { FrColor = v; }
-    TKind Kind() const { return FpKind; }
-    void SetKind(TKind v) { FpKind = v; }
     bool PenColorAuto() const { return FAutoPen; }
     void SetPenColorAuto(bool v) { FAutoPen = v; }
     bool ApplyOnce() const { return FApplyOnce; }
@@ -145,10 +141,23 @@ public:
 
 private:
     plat::TColor FrColor = 0xFF0000;
-    TKind FpKind{};
     bool FAutoPen = true;
     bool FApplyOnce = false;
     bool FIgnGbSync = false;
+};
+
+// The preset settings with the kind, over each revision's own enumeration of
+// preset kinds (its first kind, value 0, is cbprCustom).
+template <class TKind>
+class TButtonPresets : public TButtonPresetSettings {
+public:
+    using TButtonPresetSettings::TButtonPresetSettings;
+
+    TKind Kind() const { return FpKind; }
+    void SetKind(TKind v) { FpKind = v; }
+
+private:
+    TKind FpKind{};
 };
 
 } // namespace lumo

@@ -1,7 +1,6 @@
 #pragma once
 // Member definitions of TButtonCore (Lumo.ButtonCore.h). Only a revision's own
 // Lumo.Button.cpp includes this, to instantiate the core for that revision.
-#include <QDialog>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,7 +10,6 @@
 #include <algorithm>
 
 #include "controls/common/Lumo.ButtonCore.h"
-#include "lib/Lumo.CPSharedLib.h"
 #include "lib/Lumo.ColorUtils.h"
 #include "platform/Delphi.h"
 #include "platform/Environment.h"
@@ -26,7 +24,7 @@ namespace lumo {
 
 // The defaults both revisions start with; each revision's constructor then sets its own.
 template <class R>
-TButtonCore<R>::TButtonCore(QWidget *AOwner) : QWidget(AOwner)
+TButtonCore<R>::TButtonCore(QWidget *AOwner) : TButtonBase(AOwner)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -70,13 +68,6 @@ TButtonCore<R>::~TButtonCore()
     FadeAnim.stop();
 }
 
-template <class R>
-void TButtonCore<R>::SetTabStop(bool v)
-{
-    // Without a tab stop the button still takes the focus when clicked.
-    setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 // ---- state, paint and click -------------------------------------------------
 
 template <class R>
@@ -92,7 +83,7 @@ template <class R>
 void TButtonCore<R>::Notify()
 {
     if (OnStateChange)
-        OnStateChange(&Self(), FState);
+        OnStateChange(this, FState);
 }
 
 template <class R>
@@ -119,26 +110,6 @@ void TButtonCore<R>::Invalidate()
 }
 
 template <class R>
-void TButtonCore<R>::Click()
-{
-    const QPointer<QWidget> alive(this);
-    if (OnClick)
-        OnClick(&Self());
-    if (alive.isNull() || parentWidget() == nullptr)
-        return;
-    QWidget *form = window();
-    if (auto *dialog = qobject_cast<QDialog *>(form)) {
-        // mrNone is written too (it clears an earlier result) but keeps the dialog running.
-        if (FModalResult != plat::mrNone)
-            dialog->done(FModalResult);
-        else
-            dialog->setResult(plat::mrNone);
-    } else {
-        form->setProperty("ModalResult", FModalResult);
-    }
-}
-
-template <class R>
 void TButtonCore<R>::PrepareForPaint()
 {
     if (!FPreset->IgnoreGlobalSync())
@@ -146,25 +117,6 @@ void TButtonCore<R>::PrepareForPaint()
     ApplyAccentColor();
     ApplyPreset(FPreset);
     SyncOuterColor();
-}
-
-template <class R>
-void TButtonCore<R>::SyncOuterColor()
-{
-    if (!FPen->FormSyncedColor())
-        return;
-    if (StrInArray(plat::TStyleManager::ActiveStyleName(), nothemes))
-        FPen->SetColor(buttoncore::FormColor(window()));
-    else
-        FPen->SetColor(plat::TStyleManager::StyleColor(plat::clBtnFace));
-}
-
-template <class R>
-plat::TColor TButtonCore<R>::ClrGray(plat::TColor color)
-{
-    const plat::TColor rgb = plat::ColorToRGB(color);
-    const int v = (plat::GetRValue(rgb) + plat::GetGValue(rgb) + plat::GetBValue(rgb)) / 3;
-    return plat::RGB(v, v, v);
 }
 
 template <class R>
@@ -343,8 +295,8 @@ void TButtonCore<R>::AnimateAtDraw(bool undo)
 {
     for (int step = 0; step < FAnimations->PAShrinkAmount(); ++step) {
         plat::Sleep(uint32_t(std::max(0, FAnimations->PADelay()))); // the UI thread sleeps: nothing else runs
-        const int dx = R::PressStep(width());
-        const int dy = R::PressStep(height());
+        const int dx = PressStep(width());
+        const int dy = PressStep(height());
         FShX += undo ? -dx : dx;
         FShY += undo ? -dy : dy;
         FTimerAct();
@@ -382,7 +334,7 @@ void TButtonCore<R>::enterEvent(QEnterEvent *)
     FPointerInside = true;
     plat::Guard([&] {
         if (OnMouseEnter)
-            OnMouseEnter(&Self());
+            OnMouseEnter(this);
         SetState(mbsEnter);
         Notify();
     });
@@ -399,7 +351,7 @@ void TButtonCore<R>::MouseLeft()
 {
     FPointerInside = false;
     if (OnMouseLeave)
-        OnMouseLeave(&Self());
+        OnMouseLeave(this);
     SetState(mbsLeave);
     Notify();
 }
@@ -433,7 +385,7 @@ void TButtonCore<R>::mousePressEvent(QMouseEvent *event)
     plat::Guard([&] {
         const QPoint at = event->position().toPoint();
         if (OnMouseDown)
-            OnMouseDown(&Self(), event->button(), event->modifiers(), at.x(), at.y());
+            OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
         setFocus(Qt::MouseFocusReason);
         SetState(mbsDown);
         Notify();
@@ -464,7 +416,7 @@ void TButtonCore<R>::mouseReleaseEvent(QMouseEvent *event)
         if (alive.isNull())
             return;
         if (OnMouseUp)
-            OnMouseUp(&Self(), event->button(), event->modifiers(), at.x(), at.y());
+            OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
         if (parentWidget() == nullptr)
             return;
         SetState(mbsEnter);
@@ -480,7 +432,7 @@ void TButtonCore<R>::mouseMoveEvent(QMouseEvent *event)
     plat::Guard([&] {
         const QPoint at = event->position().toPoint();
         if (OnMouseMove)
-            OnMouseMove(&Self(), event->modifiers(), at.x(), at.y());
+            OnMouseMove(this, event->modifiers(), at.x(), at.y());
     });
 }
 
@@ -494,19 +446,19 @@ void TButtonCore<R>::keyPressEvent(QKeyEvent *event)
     plat::Guard([&] {
         int key = event->key();
         if (OnKeyDown)
-            OnKeyDown(&Self(), key, event->modifiers());
+            OnKeyDown(this, key, event->modifiers());
         QChar typed = buttoncore::TypedCharacter(event);
         if (typed.isNull())
             return;
         if (OnKeyPress)
-            OnKeyPress(&Self(), typed);
+            OnKeyPress(this, typed);
         if (alive.isNull() || typed != QChar(13))
             return;
         handled = true;
         SetState(mbsDown);
         Notify();
-        if (R::kEnterPressedPause > 0)
-            plat::Sleep(R::kEnterPressedPause);
+        if (EnterPressedPause() > 0)
+            plat::Sleep(EnterPressedPause());
         SetState(mbsEnter);
         Click();
     });
@@ -522,7 +474,7 @@ void TButtonCore<R>::keyReleaseEvent(QKeyEvent *event)
     plat::Guard([&] {
         int key = event->key();
         if (OnKeyUp)
-            OnKeyUp(&Self(), key, event->modifiers());
+            OnKeyUp(this, key, event->modifiers());
     });
     QWidget::keyReleaseEvent(event);
 }
@@ -536,7 +488,7 @@ void TButtonCore<R>::focusInEvent(QFocusEvent *event)
     FFormFocused = true;
     plat::Guard([&] {
         if (OnEnter)
-            OnEnter(&Self());
+            OnEnter(this);
         SetState(mbsEnter);
     });
 }
@@ -550,7 +502,7 @@ void TButtonCore<R>::focusOutEvent(QFocusEvent *event)
     FFormFocused = false;
     plat::Guard([&] {
         if (OnExit)
-            OnExit(&Self());
+            OnExit(this);
         SetState(mbsLeave);
     });
 }

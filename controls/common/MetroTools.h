@@ -7,13 +7,6 @@
 
 namespace lumo {
 
-// A control whose option objects repaint it: either revision of the button.
-class TOptionOwner {
-public:
-    virtual ~TOptionOwner() = default;
-    virtual void Paint() = 0;
-};
-
 class TMPersistent {
 public:
     explicit TMPersistent(QObject *AOwner = nullptr) : FOwner(AOwner) {}

@@ -18,7 +18,7 @@ TAboutF::TAboutF(QWidget *parent) : TAboutWindow(parent, EarlyAboutLogo())
 {
     BtExit = new CButton(this);
     lumo::StoreAboutCloseButton(*BtExit, cicNo, 0x2828FF, 0x0000D7);
-    BtExit->OnClick = [this](CButton *) { BtExitClick(); };
+    BtExit->OnClick = [this](lumo::TButtonBase *) { BtExitClick(); };
 }
 
 void TAboutF::ShowOver(QWidget *mainWindow) { ShowCentred(mainWindow, CSystem::CenterFormInForm); }

@@ -17,7 +17,7 @@ protected:
     {
         ButtonFixture::SetUp();
         button->move(10, 10);
-        button->OnClick = [this](CButton *) { ++clicks; };
+        button->OnClick = [this](TButtonBase *) { ++clicks; };
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -46,7 +46,7 @@ TEST_F(ButtonInput, DialogKeysClickDefaultAndCancelEvenWhileAnotherControlHasFoc
     cancel->move(150, 10);
     cancel->show();
     int cancels = 0;
-    cancel->OnClick = [&](CButton *) { ++cancels; };
+    cancel->OnClick = [&](TButtonBase *) { ++cancels; };
     button->SetDefault(true);
     cancel->SetCancel(true);
     edit->setFocus();
@@ -78,7 +78,7 @@ TEST_F(ButtonInput, DialogKeysSkipButtonsThatCannotTakeFocusOrAreInOtherWindows)
     auto *foreign = new CButton(&otherForm);
     foreign->SetDefault(true);
     int foreignClicks = 0;
-    foreign->OnClick = [&](CButton *) { ++foreignClicks; };
+    foreign->OnClick = [&](TButtonBase *) { ++foreignClicks; };
     otherForm.show();
 
     auto *edit = new QLineEdit(&form);
@@ -98,7 +98,7 @@ TEST_F(ButtonInput, FirstDefaultButtonInCreationOrderWins)
     second->move(150, 10);
     second->show();
     int secondClicks = 0;
-    second->OnClick = [&](CButton *) { ++secondClicks; };
+    second->OnClick = [&](TButtonBase *) { ++secondClicks; };
     second->SetDefault(true);
     button->SetDefault(true);
     form.setFocus();

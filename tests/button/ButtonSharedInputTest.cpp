@@ -33,11 +33,11 @@ protected:
     {
         RevisionFixture<Button>::SetUp();
         this->button->move(10, 10);
-        this->button->OnStateChange = [this](Button *sender, CButtonState state) {
+        this->button->OnStateChange = [this](lumo::TButtonBase *sender, CButtonState state) {
             EXPECT_EQ(sender, this->button);
             notified.push_back(state);
         };
-        this->button->OnClick = [this](Button *) { ++clicks; };
+        this->button->OnClick = [this](lumo::TButtonBase *) { ++clicks; };
         this->form.show();
         this->form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&this->form));
@@ -149,11 +149,10 @@ TYPED_TEST(SharedInput, FocusChangesStateWithoutNotifying)
 
 TYPED_TEST(SharedInput, FocusFollowsTheWindowNotItsActivation)
 {
-    using Button = TypeParam;
     auto *button = this->button;
     int enters = 0, exits = 0;
-    button->OnEnter = [&](Button *) { ++enters; };
-    button->OnExit = [&](Button *) { ++exits; };
+    button->OnEnter = [&](lumo::TButtonBase *) { ++enters; };
+    button->OnExit = [&](lumo::TButtonBase *) { ++exits; };
     const struct {
         Qt::FocusReason reason;
         bool exitsAndEnters;
@@ -222,7 +221,7 @@ TYPED_TEST(SharedInput, AWindowHidingUnderThePointerLeavesTheHoverState)
          mbsLeave, {mbsEnter, mbsLeave}},
         {"its click hides the window",
          [&](QWidget &window, Button *button) {
-             button->OnClick = [&](Button *) { window.hide(); };
+             button->OnClick = [&](lumo::TButtonBase *) { window.hide(); };
              enter(button);
              QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
          },
@@ -242,8 +241,8 @@ TYPED_TEST(SharedInput, AWindowHidingUnderThePointerLeavesTheHoverState)
         auto *button = new Button(&window);
         std::vector<CButtonState> notified;
         int leaves = 0;
-        button->OnStateChange = [&](Button *, CButtonState state) { notified.push_back(state); };
-        button->OnMouseLeave = [&](Button *) { ++leaves; };
+        button->OnStateChange = [&](lumo::TButtonBase *, CButtonState state) { notified.push_back(state); };
+        button->OnMouseLeave = [&](lumo::TButtonBase *) { ++leaves; };
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -270,8 +269,8 @@ TYPED_TEST(SharedInput, AButtonDestroyedWithItsWindowRunsNoLeave)
         QWidget window;
         window.setGeometry(QRect(QCursor::pos() + QPoint(50, 50), QSize(200, 100)));
         auto *button = new Button(&window);
-        button->OnMouseLeave = [&](Button *) { ++leaves; };
-        button->OnStateChange = [&](Button *, CButtonState) { ++changes; };
+        button->OnMouseLeave = [&](lumo::TButtonBase *) { ++leaves; };
+        button->OnStateChange = [&](lumo::TButtonBase *, CButtonState) { ++changes; };
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -321,9 +320,8 @@ TYPED_TEST(SharedInput, EnterClicksTheFocusedButtonOnlyAsATypedCharacter)
 
 TYPED_TEST(SharedInput, KeyPressHandlerCanSwallowEnter)
 {
-    using Button = TypeParam;
     auto *button = this->button;
-    button->OnKeyPress = [](Button *, QChar &key) { key = QChar(); };
+    button->OnKeyPress = [](lumo::TButtonBase *, QChar &key) { key = QChar(); };
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(this->clicks, 0);
@@ -362,12 +360,11 @@ TYPED_TEST(SharedInput, ClickEndsADialogWithItsResult)
 
 TYPED_TEST(SharedInput, ExceptionInAHandlerDoesNotEscapeTheEventLoop)
 {
-    using Button = TypeParam;
     QString reported;
     const testsvc::TScopedEnvironment errors([&](plat::TEnvironment &process) {
         process.ReportError = [&](const QString &message) { reported = message; };
     });
-    this->button->OnClick = [](Button *) { throw plat::Exception(QStringLiteral("handler failed")); };
+    this->button->OnClick = [](lumo::TButtonBase *) { throw plat::Exception(QStringLiteral("handler failed")); };
     QTest::mouseClick(this->button, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(reported, QStringLiteral("handler failed"));
 }

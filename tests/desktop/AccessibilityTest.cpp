@@ -70,7 +70,7 @@ TEST(ButtonAccessible, PressActionClicksOnlyWhenEnabled)
 {
     lumo::CButton button;
     int clicks = 0;
-    button.OnClick = [&clicks](lumo::CButton *) { ++clicks; };
+    button.OnClick = [&clicks](lumo::TButtonBase *) { ++clicks; };
     QAccessibleInterface *iface = Accessible(&button);
     ASSERT_NE(iface, nullptr);
     QAccessibleActionInterface *actions = iface->actionInterface();

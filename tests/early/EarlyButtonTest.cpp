@@ -304,8 +304,8 @@ protected:
     void SetUp() override
     {
         EarlyButtonTest::SetUp();
-        button->OnClick = [this](CButton *) { ++clicks; };
-        button->OnStateChange = [this](CButton *, CButtonState state) { notified.push_back(state); };
+        button->OnClick = [this](lumo::TButtonBase *) { ++clicks; };
+        button->OnStateChange = [this](lumo::TButtonBase *, CButtonState state) { notified.push_back(state); };
         other = new QLineEdit(&form);
         other->move(200, 200);
         form.show();

@@ -1,10 +1,11 @@
 #pragma once
 // CButton, earlier revision: the push button of the earlier edition, made of the
 // shared button core (controls/common/Lumo.ButtonCore.h). What this revision does
-// differently is its Revision policy below, its constructor defaults, its painter
-// (a glyph written in front of the caption or a bitmap beside it, only the face
-// faded) and its bitmap property. It has eleven presets, no accent colour, no
-// parent colour and no dialog keys: the core's hooks for those keep their defaults.
+// differently is its types and kinds (EarlyRevision below), the base's virtual
+// functions it overrides, its constructor defaults, its painter (a glyph written in
+// front of the caption or a bitmap beside it, only the face faded) and its bitmap
+// property. It has eleven presets, no accent colour, no parent colour and no dialog
+// keys: the base's virtual functions for those keep their defaults.
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -26,9 +27,8 @@ extern plat::TColor gspresetcolor;
 using lumo::Blend;
 using lumo::TControlStyle;
 
-// Where this revision departs from the shared core.
+// This revision's types and kinds.
 struct EarlyRevision {
-    using Button = CButton;
     using Icon = CButtonIcon;
     using Preset = CButtonPreset;
     using Presets = CButtonPresets;
@@ -39,10 +39,6 @@ struct EarlyRevision {
     static plat::TColor GlobalPresetColor() { return gspresetcolor; }
     // Eleven kinds; cbprCustom and cbprGlobalApplyColor have no look of their own.
     static std::optional<lumo::ButtonLook> LookOf(Preset kind);
-    // Enter typed while focused shows the pressed face this long before the click.
-    static constexpr int kEnterPressedPause = 100;
-    // A drawn press step: W div 500 (H div 500), at least one pixel.
-    static int PressStep(int extent) { return std::max(1, extent / 500); }
 };
 
 using CButtonCore = lumo::TButtonCore<EarlyRevision>;
@@ -62,6 +58,12 @@ public:
 
     plat::TColor FadeBrushColor(CButtonState from, CButtonState to, int progress, bool flat) const;
     QImage RenderImage() override;
+
+protected:
+    // Enter typed while focused shows the pressed face this long before the click.
+    int EnterPressedPause() const override { return 100; }
+    // A drawn press step: W div 500 (H div 500), at least one pixel.
+    int PressStep(int extent) const override { return std::max(1, extent / 500); }
 
 private:
     friend class CButtonPainter;

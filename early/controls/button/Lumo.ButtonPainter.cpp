@@ -104,6 +104,8 @@ QString GlyphText(CButtonIcon icon)
     }
 }
 
+CButtonPainter::CButtonPainter(CButton &button) : TButtonPainter(button), b(button) {}
+
 // The state's own caption colour, unfaded (with FlatButton the face colour of the
 // state); the face faded, and greyed when disabled, flat or not.
 void CButtonPainter::ChooseColors()

@@ -15,19 +15,18 @@ namespace early {
 
 class CButton;
 
-class CButtonPainter : public lumo::TButtonPainter<CButton, CButtonPainter> {
+class CButtonPainter : public lumo::TButtonPainter {
 public:
-    using TButtonPainter::TButtonPainter;
+    explicit CButtonPainter(CButton &button);
 
 private:
-    friend class lumo::TButtonPainter<CButton, CButtonPainter>;
-
-    void ChooseColors();
-    void DrawIconAndCaption(plat::TCanvas &c);
+    void ChooseColors() override;
+    void DrawIconAndCaption(plat::TCanvas &c) override;
     void DrawBitmapIcon(plat::TCanvas &c);
     void DrawCaption(plat::TCanvas &c);
-    QImage Compose(const QImage &image) const;
+    QImage Compose(const QImage &image) const override;
 
+    CButton &b;
     int h = 0; // side of the bitmap square, 0 without a bitmap
 };
 
