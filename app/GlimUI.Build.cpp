@@ -7,13 +7,16 @@
 #include "app/GlimUI.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
+#include "controls/button/Lumo.Button.h"
 #include "viewer/WindowButtons.h"
 
 namespace {
 
-using Place = glim::TButtonPlace<TForm1, lumo::CButton>;
-using Shared = glim::TSharedButtons<TForm1, lumo::CButton>;
+using Place = glim::TButtonPlace;
+using Shared = glim::TSharedButtons;
 using glim::TAnchor;
+
+using glim::OwnSlot;
 
 // The rows in creation (and stacking) order: the lower row with Exit, the upper
 // row's start both windows share, the upper row's end with Settings.
@@ -27,10 +30,10 @@ const Place kLowerRow[] = {
 const Place kUpperRowEnd[] = {
     Shared::Web,
     {&TForm1::BtCopy, "BtCopy", {491, 341, 42, 40}, TAnchor::BottomLeft, u"\uE8C8", "Copy Url", false},
-    {&TForm1::BtSettings, "BtSettings", {539, 341, 42, 40}, TAnchor::BottomLeft, u"\uE713", "Settings", true},
+    {OwnSlot(&TForm1::BtSettings), "BtSettings", {539, 341, 42, 40}, TAnchor::BottomLeft, u"\uE713", "Settings", true},
     Shared::About,
 };
-const glim::TButtonRows<TForm1, lumo::CButton> kButtons = {kLowerRow, Shared::UpperRowStart, kUpperRowEnd};
+const glim::TButtonRows kButtons = {kLowerRow, Shared::UpperRowStart, kUpperRowEnd};
 
 void SetLabelFont(QLabel *label, const QString &name, int height, bool bold = false)
 {
@@ -53,18 +56,16 @@ protected:
     }
 };
 
-const auto MakeButton = glim::MakeCaptionButton<lumo::CButton>;
-
 } // namespace
 
 void TForm1::CreateControls()
 {
     SetUpWindow();
-    glim::MakeButtons(*this, MakeButton, kButtons);
+    glim::MakeButtons(*this, kButtons);
     SetUpButtons();
     CreatePictureArea();
-    CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", &TForm1::CloseHistClick, MakeButton);
-    ClosFav = glim::MakeCloseButton(*this, Favs, "ClosFav", &TForm1::ClosFavClick, MakeButton);
+    CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", [this] { CloseHistClick(); });
+    ClosFav = glim::MakeCloseButton(*this, Favs, "ClosFav", [this] { ClosFavClick(); });
     CreateSettingsPanel();
     CreateSlideshowControls();
     CreateMultiView();
@@ -81,10 +82,10 @@ void TForm1::CreateControls()
 void TForm1::SetUpButtons()
 {
     glim::SetUpSharedButtons(*this);
-    for (lumo::CButton *glyph : {BtCopy, BtSettings})
+    for (lumo::TButtonBase *glyph : {BtCopy, BtSettings})
         glim::SetCaptionFace(*glyph, QStringLiteral("Segoe Fluent Icons"), -16);
-    Back->SetShowCaption(false);
-    Next->SetShowCaption(false);
+    Revised(Back).SetShowCaption(false);
+    Revised(Next).SetShowCaption(false);
     BtSettings->OnClick = [this](lumo::TButtonBase *) { BtSettingsClick(); };
 }
 
@@ -92,7 +93,7 @@ void TForm1::SetUpButtons()
 void TForm1::CreateSettingsPanel()
 {
     Settings = CreateSidePanel(Label5, QStringLiteral("Settings"), Label6, QStringLiteral("Program settings"));
-    CloseSet = glim::MakeCloseButton(*this, Settings, "CloseSet", &TForm1::CloseSetClick, MakeButton);
+    CloseSet = glim::MakeCloseButton(*this, Settings, "CloseSet", [this] { CloseSetClick(); });
     GenNewOnError = new QCheckBox(QStringLiteral("Generate new on error"), Settings);
     GenNewOnError->setGeometry(20, 75, 181, 17);
     SkipSeen = new QCheckBox(QStringLiteral("Skip Already seen"), Settings);

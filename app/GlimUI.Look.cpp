@@ -2,12 +2,12 @@
 // icons and the settings that differ from button to button.
 
 #include "app/GlimUI.h"
+#include "controls/button/Lumo.Button.h"
 #include "viewer/Symbols.h"
 #include "viewer/WindowButtons.h"
 
 namespace {
 
-using lumo::CButton;
 using glim::TColorScheme;
 
 // The accent scheme's face colours are design values only: with acAccentAdjust the
@@ -34,7 +34,7 @@ constexpr TColorScheme kClose{.Face = {.Enter = 0x0000FF, .Leave = plat::clBtnFa
 
 // What every button of the window shares, where it differs from a new button's;
 // the accent and star schemes follow the desktop's accent colour.
-void ApplySharedDesign(CButton &button, const TColorScheme &scheme)
+void ApplySharedDesign(lumo::CButton &button, const TColorScheme &scheme)
 {
     button.SetUseAccentColor(&scheme == &kAccent || &scheme == &kStar ? lumo::acAccentAdjust : lumo::acNone);
     button.SetRoundTransparent(false);
@@ -43,7 +43,9 @@ void ApplySharedDesign(CButton &button, const TColorScheme &scheme)
     button.Animations()->SetPAShrinkAmount(3);
 }
 
-const glim::TButtonDesign<TForm1, CButton, lumo::CButtonIcon> kDesigns[] = {
+using glim::OwnSlot;
+
+const glim::TButtonDesign kDesigns[] = {
     {.Button = &TForm1::BtGen, .Scheme = &kAccent, .Icon = lumo::cicRetry, .ApplyOnce = false},
     {.Button = &TForm1::BtClear, .Scheme = &kAccent, .Icon = lumo::cicNoAllow, .ApplyOnce = true},
     {.Button = &TForm1::BtSave, .Scheme = &kAccent, .Icon = lumo::cicNone, .ApplyOnce = true},
@@ -57,22 +59,24 @@ const glim::TButtonDesign<TForm1, CButton, lumo::CButtonIcon> kDesigns[] = {
     {.Button = &TForm1::Next, .Scheme = &kAccent, .Icon = lumo::cicNext, .ApplyOnce = false},
     {.Button = &TForm1::BtWeb, .Scheme = &kAccent, .Icon = lumo::cicNone, .ApplyOnce = false},
     {.Button = &TForm1::BtCopy, .Scheme = &kAccent, .Icon = lumo::cicNone, .ApplyOnce = false},
-    {.Button = &TForm1::BtSettings, .Scheme = &kAccent, .Icon = lumo::cicNone, .ApplyOnce = false},
+    {.Button = OwnSlot(&TForm1::BtSettings), .Scheme = &kAccent, .Icon = lumo::cicNone, .ApplyOnce = false},
     {.Button = &TForm1::BtAbout, .Scheme = &kAccent, .Icon = lumo::cicQuestion, .ApplyOnce = true},
     {.Button = &TForm1::CloseHist, .Scheme = &kClose, .Icon = lumo::cicNone, .ApplyOnce = false},
     {.Button = &TForm1::ClosFav, .Scheme = &kClose, .Icon = lumo::cicNone, .ApplyOnce = false},
-    {.Button = &TForm1::CloseSet, .Scheme = &kClose, .Icon = lumo::cicNone, .ApplyOnce = false},
-    {.Button = &TForm1::CButton1, .Scheme = &kAccent, .Icon = lumo::cicArrow, .ApplyOnce = true},
+    {.Button = OwnSlot(&TForm1::CloseSet), .Scheme = &kClose, .Icon = lumo::cicNone, .ApplyOnce = false},
+    {.Button = OwnSlot(&TForm1::CButton1), .Scheme = &kAccent, .Icon = lumo::cicArrow, .ApplyOnce = true},
 };
 
 } // namespace
 
 void TForm1::ApplyButtonDesign()
 {
-    glim::ApplyDesigns(*this, kDesigns, lumo::cicNone, ApplySharedDesign);
+    glim::ApplyDesigns(*this, kDesigns, [](lumo::TButtonBase &button, const TColorScheme &scheme) {
+        ApplySharedDesign(Revised(&button), scheme);
+    });
     // The Save button's picture is a PNG with transparency, like a stored design picture.
-    BtSave->SetBPicture(savePicture_.get());
+    Revised(BtSave).SetBPicture(savePicture_.get());
     // Copy and Settings draw their caption glyph from the icon font.
-    BtCopy->SetBSegoeIcon(QString(QChar(0xE8C8)));
-    BtSettings->SetBSegoeIcon(QString(QChar(0xE713)));
+    Revised(BtCopy).SetBSegoeIcon(QString(QChar(0xE8C8)));
+    Revised(BtSettings).SetBSegoeIcon(QString(QChar(0xE713)));
 }

@@ -7,6 +7,7 @@
 #include "viewer/Symbols.h"
 #include "viewer/WindowHelpers.h"
 #include "app/about/About_u.h"
+#include "controls/button/Lumo.Button.h"
 #include "lib/Lumo.SysUtils.h"
 #include "platform/BlockingCall.h"
 #include "platform/StyleManager.h"
@@ -36,13 +37,22 @@ TForm1::TForm1(const TViewerSettings &settings, glim::TWindowEnvironment environ
 {
     MultiCollect.Add(QStringLiteral("File Question"), glim::PlaceholderPicture());
     CreateControls();
-    ShareButtons(glim::ActionButtonsOf(*this));
     Handle([this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
 {
     SetPointerHidden(false); // a show running at the close hid it
+}
+
+lumo::TButtonBase *TForm1::NewButton(QWidget *parent) const
+{
+    return new lumo::CButton(parent);
+}
+
+lumo::CButton &TForm1::Revised(lumo::TButtonBase *button)
+{
+    return dynamic_cast<lumo::CButton &>(*button);
 }
 
 QString TForm1::DataFolder() const

@@ -24,10 +24,14 @@
 #include "viewer/ImageLoader.h"
 #include "viewer/ViewerWidgets.h"
 #include "viewer/ViewerWindow.h"
-#include "controls/button/Lumo.Button.h"
 #include "platform/HttpClient.h"
+#include "platform/Picture.h"
 
 using glim::TViewerSettings;
+
+namespace lumo {
+class CButton;
+}
 
 class TForm1;
 
@@ -46,13 +50,11 @@ public:
                     glim::TWindowEnvironment environment = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Buttons of the window.
-    lumo::CButton *BtGen, *BtClear, *BtSave, *BtReload, *BtExit, *BtHistory, *BtFavorites, *FavBT, *BtTheme,
-        *Back, *Next, *BtWeb, *BtCopy, *BtSettings, *BtAbout;
-    // The Settings panel, the slideshow's banner and the six-picture grid.
+    // Buttons only this window has (the shared ones are TViewerWindow's), the
+    // Settings panel, the slideshow's banner and the six-picture grid.
+    lumo::TButtonBase *BtSettings, *CloseSet, *CButton1;
     QFrame *Settings;
     QLabel *Label5, *Label6;
-    lumo::CButton *CloseHist, *ClosFav, *CloseSet, *CButton1;
     QCheckBox *GenNewOnError, *SkipSeen, *MultiView;
     QLabel *ShowPause;
     QWidget *MultiViewList;
@@ -63,7 +65,7 @@ public:
     // Panels, about, the timer.
     void BtSettingsClick();
     void CloseSetClick();
-    void BtAboutClick();
+    void BtAboutClick() override;
     void Timer1Timer() override;
 
     // The slideshow.
@@ -87,8 +89,10 @@ protected:
 private:
     // What this edition decides: five page fetches, then Retry starts five more
     // and declining ends the action; "Segoe UI", the history list in "Mul", the
-    // strip at 305 (the constructor's TEdition); Skip seen and Generate new on
-    // error are options; the grid may take Generate's place.
+    // strip at 305 (the constructor's TEdition); buttons of the current revision;
+    // Skip seen and Generate new on error are options; the grid may take
+    // Generate's place.
+    lumo::TButtonBase *NewButton(QWidget *parent) const override;
     int AskAfterFailedFetches() override;
     QString DataFolder() const override;
     std::vector<glim::TOptionMarker> OptionMarkers() const override;
@@ -100,6 +104,8 @@ private:
     void ClearGrid() override;
     void ShowSinglePicture() override;
 
+    // A button of this window as what NewButton made it: a lumo::CButton.
+    static lumo::CButton &Revised(lumo::TButtonBase *button);
     void CreateControls();
     void SetUpButtons();
     void CreateSettingsPanel();

@@ -43,6 +43,14 @@ void TViewerWindow::SetUpWindow()
     setProperty("Color", plat::clBtnFace);
 }
 
+lumo::TButtonBase *TViewerWindow::MakeButton(QWidget *parent, const QString &caption)
+{
+    lumo::TButtonBase *button = NewButton(parent);
+    button->SetText(caption);
+    SetCaptionFace(*button, QStringLiteral("Segoe UI Semibold"), -16);
+    return button;
+}
+
 void TViewerWindow::CreatePictureArea()
 {
     hold = new QFrame(this);

@@ -71,7 +71,7 @@ void TViewerWindow::BackClick()
 {
     const int a = IndexOfText(itemhistory, currentid);
     if (a <= 0) {
-        buttons_.Back->setEnabled(false);
+        Back->setEnabled(false);
         return;
     }
     itemhistory->SetItemIndex(a - 1);
@@ -80,7 +80,7 @@ void TViewerWindow::BackClick()
 
 void TViewerWindow::NextClick()
 {
-    buttons_.Back->setEnabled(true);
+    Back->setEnabled(true);
     const int a = IndexOfText(itemhistory, currentid);
     if (a < itemhistory->count() - 1) {
         itemhistory->SetItemIndex(a + 1);

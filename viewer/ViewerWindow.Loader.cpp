@@ -36,10 +36,10 @@ void TViewerWindow::LoadImage(const QString &id, bool gennewonerror)
 {
     ShowSinglePicture();
     ShowLoadingPanel();
-    buttons_.Generate->setEnabled(false);
-    buttons_.Copy->setEnabled(true);
-    buttons_.Web->setEnabled(true);
-    buttons_.Reload->setEnabled(true);
+    BtGen->setEnabled(false);
+    BtCopy->setEnabled(true);
+    BtWeb->setEnabled(true);
+    BtReload->setEnabled(true);
     // The worker scales a new picture for the picture area, so showing it only copies.
     loader_->Start(TLoadRequest{.Record = {.id = id, .gennewonerror = gennewonerror, .nam = {}},
                                 .Http = FHTTP,
@@ -103,7 +103,7 @@ void TViewerWindow::CompleteLoad(const TLoadRecord &record, TLoadResult &result)
     imgd->update();
     if (err->isHidden() && exx->isHidden())
         InfoPn->hide();
-    buttons_.Generate->setEnabled(true);
+    BtGen->setEnabled(true);
     Stat->hide();
     CheckIfFavorite();
     // Within this step, so input that arrived meanwhile comes after the new Generate.

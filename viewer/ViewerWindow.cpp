@@ -22,6 +22,28 @@ bool dark = false;
 QString localfolder;
 } // namespace unit_globals
 
+namespace {
+
+// The look button shows the look it switches to: the sun in the dark look.
+void ShowLookOnButton(lumo::TButtonBase &button, bool darkLook)
+{
+    button.TextColors()->SetLeave(darkLook ? 0x00FFFF : 0xFFFFFF);
+    button.TextColors()->SetEnter(darkLook ? 0xFFFFFF : 0x00FFFF);
+    button.SetText(QString(QChar(darkLook ? 0x2600 : 0x263D)));
+    button.Invalidate();
+}
+
+// The star is yellow while the picture on show is a favorite.
+void ShowStarOnButton(lumo::TButtonBase &button, bool favorite)
+{
+    const plat::TColor star = favorite ? 0x00FFFF : 0xFFFFFF;
+    button.TextColors()->SetLeave(star);
+    button.TextColors()->SetEnter(star);
+    button.Invalidate();
+}
+
+} // namespace
+
 TViewerSettings TViewerSettings::FromBuild()
 {
     return TViewerSettings{QStringLiteral(GLIMMORA_SERVICE_URL), QStringLiteral(GLIMMORA_EXTRA_CA)};
@@ -132,7 +154,7 @@ void TViewerWindow::StopLoading()
         loader_->CancelAndWait();
     if (!Stat->isHidden())
         ShowInfoPanelState(panelBeforeLoad_);
-    buttons_.Generate->setEnabled(true);
+    BtGen->setEnabled(true);
     Stat->hide();
 }
 
@@ -191,15 +213,15 @@ void TViewerWindow::BtThemeClick()
 void TViewerWindow::ChangeAppTheme(bool themd)
 {
     plat::TStyleManager::TrySetStyle(themd ? plat::TStyleManager::kWindows10Dark : plat::TStyleManager::kWindows);
-    buttons_.ShowLook(themd);
+    ShowLookOnButton(*BtTheme, themd);
     Stat->SetIndicatorColor(themd ? Qt::white : Qt::black);
     dark = themd;
 }
 
 void TViewerWindow::CheckIfFavorite()
 {
-    buttons_.ShowStar(IndexOfText(favlist, currentid) != -1);
-    buttons_.Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
+    ShowStarOnButton(*FavBT, IndexOfText(favlist, currentid) != -1);
+    Back->setEnabled(IndexOfText(itemhistory, currentid) > 0);
 }
 
 } // namespace glim

@@ -22,11 +22,14 @@
 // a handler through a control's own boundary (a button's click) is reported by the
 // process environment (platform/Environment.h).
 //
-// Each edition adds (its own TForm1): its buttons, made from its own button
-// library (the side panels' "X" buttons too), their layout and look
-// (viewer/WindowButtons.h has the steps), the About window, and the answers to
-// the questions under "What an edition decides" below: its TEdition description
-// and the overrides that touch controls only that edition has.
+// The buttons both windows have are fields here, of the button base both button
+// revisions share (controls/common/Lumo.ButtonBase.h); viewer/WindowButtons.h
+// makes, places and colours them.
+//
+// An edition (its own TForm1) is data plus a few named overrides: its TEdition
+// description, the answers to the questions under "What an edition decides"
+// below (NewButton, the one factory its buttons come from, among them), its rows
+// of buttons and their designs, and the controls only it has.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -39,6 +42,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/common/Lumo.ButtonBase.h"
 #include "platform/Colors.h"
 #include "platform/Environment.h"
 #include "platform/HttpClient.h"
@@ -103,49 +107,11 @@ struct TEdition {
     int NotifDesignLeft;
 };
 
-// The buttons the shared handlers use, whichever library made them: those they
-// enable and disable, and the star's and the look button's design.
-struct TActionButtons {
-    QWidget *Generate = nullptr, *Back = nullptr, *Copy = nullptr, *Web = nullptr, *Reload = nullptr;
-    std::function<void(bool favorite)> ShowStar;
-    std::function<void(bool darkLook)> ShowLook;
-};
-
 // An option kept as an empty marker file in the data folder: present when checked.
 struct TOptionMarker {
     const char *FileName;
     QCheckBox *Box;
 };
-
-// The look button's and the star's design, for either edition's button (both
-// have the same colour and text properties).
-template <class TButton> void ShowLookOnButton(TButton &button, bool darkLook)
-{
-    button.TextColors()->SetLeave(darkLook ? 0x00FFFF : 0xFFFFFF);
-    button.TextColors()->SetEnter(darkLook ? 0xFFFFFF : 0x00FFFF);
-    button.SetText(QString(QChar(darkLook ? 0x2600 : 0x263D)));
-    button.Invalidate();
-}
-
-template <class TButton> void ShowStarOnButton(TButton &button, bool favorite)
-{
-    const plat::TColor star = favorite ? 0x00FFFF : 0xFFFFFF;
-    button.TextColors()->SetLeave(star);
-    button.TextColors()->SetEnter(star);
-    button.Invalidate();
-}
-
-// The buttons of a window whose button library has the design properties above.
-template <class TForm> TActionButtons ActionButtonsOf(TForm &form)
-{
-    return {.Generate = form.BtGen,
-            .Back = form.Back,
-            .Copy = form.BtCopy,
-            .Web = form.BtWeb,
-            .Reload = form.BtReload,
-            .ShowStar = [&form](bool favorite) { ShowStarOnButton(*form.FavBT, favorite); },
-            .ShowLook = [&form](bool darkLook) { ShowLookOnButton(*form.BtTheme, darkLook); }};
-}
 
 // Places a side panel's "X" at its top right, where it stays as the panel resizes.
 void DockCloseButton(QWidget *panel, QWidget *closeButton);
@@ -156,6 +122,12 @@ public:
                   QWidget *parent);
     ~TViewerWindow() override;
 
+    // The buttons both windows have, and the side panels' "X".
+    lumo::TButtonBase *BtGen = nullptr, *BtClear = nullptr, *BtSave = nullptr, *BtReload = nullptr,
+                      *BtExit = nullptr, *BtHistory = nullptr, *BtFavorites = nullptr, *FavBT = nullptr,
+                      *BtTheme = nullptr, *Back = nullptr, *Next = nullptr, *BtWeb = nullptr, *BtCopy = nullptr,
+                      *BtAbout = nullptr;
+    lumo::TButtonBase *CloseHist = nullptr, *ClosFav = nullptr;
     // The picture area and its side panels.
     QFrame *hold = nullptr, *Hist = nullptr, *Favs = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
@@ -193,6 +165,8 @@ public:
     void BtThemeClick();
     void ChangeAppTheme(bool themd);
     void CheckIfFavorite();
+    // Shows the edition's About window over this one.
+    virtual void BtAboutClick() = 0;
 
     // The image service client.
     QString RandomID();
@@ -232,6 +206,10 @@ public:
     // shown (a silent abort after telling the user); nothing without a grid.
     virtual void CheckMultiView() {}
 
+    // A button of the window: a new one from the edition's NewButton, with its
+    // caption in "Segoe UI Semibold" at height -16.
+    lumo::TButtonBase *MakeButton(QWidget *parent, const QString &caption);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -254,6 +232,9 @@ protected:
     // overrides are every way the editions' windows differ in behaviour; the
     // defaults are those of a window without the options and the grid.
     //
+    // A new button of the edition's button revision: every button of the window
+    // comes from here.
+    virtual lumo::TButtonBase *NewButton(QWidget *parent) const = 0;
     // The question after the page fetches failed: plat::mrRetry to try again.
     virtual int AskAfterFailedFetches() = 0;
     // The data folder (each edition's library finds it); raises plat::Exception.
@@ -295,8 +276,6 @@ protected:
     // The two lists' pop-up menus, and the lists' and menus' handlers.
     void CreateListMenus();
     void ConnectListHandlers();
-    // Called once the edition has made its buttons.
-    void ShareButtons(const TActionButtons &buttons) { buttons_ = buttons; }
 
     void CompleteLoad(const TLoadRecord &record, TLoadResult &result);
     void ShowLoadFailure(const TLoadResult &result);
@@ -329,7 +308,6 @@ private:
 
     const TEdition edition_;
     const TWindowEnvironment environment_;
-    TActionButtons buttons_;
     std::unique_ptr<TImageLoader> loader_;
     TInfoPanelState panelBeforeLoad_;
     // A list file that could not be read at start is left as it is at the close:

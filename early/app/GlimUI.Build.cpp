@@ -10,8 +10,8 @@ namespace early {
 
 namespace {
 
-using Place = glim::TButtonPlace<TForm1, CButton>;
-using Shared = glim::TSharedButtons<TForm1, CButton>;
+using Place = glim::TButtonPlace;
+using Shared = glim::TSharedButtons;
 using glim::TAnchor;
 
 // The lower row with Exit and the upper row's start both windows share; Web,
@@ -28,21 +28,19 @@ const Place kOverlayButtons[] = {
     {&TForm1::BtReload, "BtReload", {443, 390, 90, 40}, TAnchor::BottomLeft, u"Reload", "Reload Image", false},
     Shared::About,
 };
-const glim::TButtonRows<TForm1, CButton> kButtons = {kLowerRow, Shared::UpperRowStart};
-const glim::TButtonRows<TForm1, CButton> kAbovePictureArea = {kOverlayButtons};
-
-const auto MakeButton = glim::MakeCaptionButton<CButton>;
+const glim::TButtonRows kButtons = {kLowerRow, Shared::UpperRowStart};
+const glim::TButtonRows kAbovePictureArea = {kOverlayButtons};
 
 } // namespace
 
 void TForm1::CreateControls()
 {
     SetUpWindow();
-    glim::MakeButtons(*this, MakeButton, kButtons);
+    glim::MakeButtons(*this, kButtons);
     CreatePictureArea();
-    CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", &TForm1::CloseHistClick, MakeButton);
-    ClosFav = glim::MakeCloseButton(*this, Favs, "ClosFav", &TForm1::ClosFavClick, MakeButton);
-    glim::MakeButtons(*this, MakeButton, kAbovePictureArea);
+    CloseHist = glim::MakeCloseButton(*this, Hist, "CloseHist", [this] { CloseHistClick(); });
+    ClosFav = glim::MakeCloseButton(*this, Favs, "ClosFav", [this] { ClosFavClick(); });
+    glim::MakeButtons(*this, kAbovePictureArea);
     glim::SetUpSharedButtons(*this);
     CreateTimersAndMenus();
     ApplyButtonDesign();

@@ -2,6 +2,7 @@
 // schemes (stored colours: this button revision follows no accent colour), icons
 // and the settings that differ from button to button.
 #include "early/app/GlimUI.h"
+#include "early/controls/button/Lumo.Button.h"
 #include "viewer/Symbols.h"
 #include "viewer/WindowButtons.h"
 
@@ -51,7 +52,7 @@ void ApplySharedDesign(CButton &button, const TColorScheme &)
     button.Preset()->SetIgnoreGlobalSync(false);
 }
 
-const glim::TButtonDesign<TForm1, CButton, CButtonIcon> kDesigns[] = {
+const glim::TButtonDesign kDesigns[] = {
     {.Button = &TForm1::BtGen, .Scheme = &kBlue, .Icon = cicRetry, .ApplyOnce = false},
     {.Button = &TForm1::BtClear, .Scheme = &kBlue, .Icon = cicNoAllow, .ApplyOnce = true},
     {.Button = &TForm1::BtSave, .Scheme = &kBlue, .Icon = cicNone, .ApplyOnce = true},
@@ -82,8 +83,10 @@ QImage SaveBitmap()
 
 void TForm1::ApplyButtonDesign()
 {
-    glim::ApplyDesigns(*this, kDesigns, cicNone, ApplySharedDesign);
-    BtSave->SetBIcoBitmap(SaveBitmap());
+    glim::ApplyDesigns(*this, kDesigns, [](lumo::TButtonBase &button, const TColorScheme &scheme) {
+        ApplySharedDesign(Revised(&button), scheme);
+    });
+    Revised(BtSave).SetBIcoBitmap(SaveBitmap());
 }
 
 } // namespace early

@@ -1,6 +1,7 @@
 #include "early/app/GlimUI.h"
 
 #include "early/about/About_u.h"
+#include "early/controls/button/Lumo.Button.h"
 #include "early/lib/Lumo.SystemUtilities.h"
 #include "platform/BlockingCall.h"
 #include "platform/StyleManager.h"
@@ -30,8 +31,17 @@ TForm1::TForm1(const TViewerSettings &settings, glim::TWindowEnvironment environ
     : TViewerWindow(kEdition, settings, std::move(environment), parent)
 {
     CreateControls();
-    ShareButtons(glim::ActionButtonsOf(*this));
     Handle([this] { FormCreate(); });
+}
+
+lumo::TButtonBase *TForm1::NewButton(QWidget *parent) const
+{
+    return new CButton(parent);
+}
+
+CButton &TForm1::Revised(lumo::TButtonBase *button)
+{
+    return dynamic_cast<CButton &>(*button);
 }
 
 QString TForm1::DataFolder() const

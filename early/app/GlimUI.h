@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-#include "early/controls/button/Lumo.Button.h"
 #include "platform/HttpClient.h"
 #include "viewer/ImageCollection.h"
 #include "viewer/ImageLoader.h"
@@ -27,6 +26,7 @@ namespace early {
 
 using glim::TViewerSettings;
 
+class CButton;
 class TForm1;
 class TAboutF;
 
@@ -43,12 +43,7 @@ public:
     explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(),
                     glim::TWindowEnvironment environment = {}, QWidget *parent = nullptr);
 
-    // Buttons of the window.
-    CButton *BtGen, *BtClear, *BtSave, *BtReload, *BtExit, *BtHistory, *BtFavorites, *FavBT, *BtTheme, *Back, *Next,
-        *BtWeb, *BtCopy, *BtAbout;
-    CButton *CloseHist, *ClosFav;
-
-    void BtAboutClick();
+    void BtAboutClick() override;
     void Timer1Timer() override;
 
 private:
@@ -57,10 +52,13 @@ private:
     // empty address; "Tahoma" in the window and both lists, the strip at 525 (the
     // constructor's TEdition); every drawn code is taken; a
     // failed load keeps its text until the next action; no option markers besides
-    // the look's, no grid.
+    // the look's, no grid; buttons of the earlier revision.
+    lumo::TButtonBase *NewButton(QWidget *parent) const override;
     int AskAfterFailedFetches() override;
     QString DataFolder() const override;
 
+    // A button of this window as what NewButton made it: an early::CButton.
+    static CButton &Revised(lumo::TButtonBase *button);
     void CreateControls();
     void ApplyButtonDesign();
     void LayOutWindow() override;

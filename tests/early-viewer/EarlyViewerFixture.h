@@ -1,6 +1,7 @@
 #pragma once
 // The real earlier window against the loopback HTTPS service.
 #include "early/app/GlimUI.h"
+#include "early/controls/button/Lumo.Button.h"
 #include "tests/support/WindowTest.h"
 
 class EarlyViewerTest : public WindowTest<early::TForm1, early::CButton> {

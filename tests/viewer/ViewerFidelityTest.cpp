@@ -247,7 +247,7 @@ TEST_F(ViewerTest, EveryButtonStartsAtItsPlaceAndKeepsItsCorner)
 {
     TForm1 &w = Open();
     const struct {
-        lumo::CButton *TForm1::*button;
+        lumo::TButtonBase *TForm1::*button;
         QRect place;
         bool right; // anchored bottom-right, else bottom-left
     } places[] = {

@@ -6,11 +6,15 @@
 #include <optional>
 
 #include "app/GlimUI.h"
+#include "controls/button/Lumo.Button.h"
 #include "platform/ModalResult.h"
 #include "tests/support/WindowTest.h"
 
 class ViewerTest : public WindowTest<TForm1, lumo::CButton> {
 protected:
+    // A button of the window with what only the current revision has.
+    static lumo::CButton *Current(lumo::TButtonBase *button) { return &dynamic_cast<lumo::CButton &>(*button); }
+
     // Every random page links to this picture.
     void ServeEveryPage(const QString &picturePath)
     {

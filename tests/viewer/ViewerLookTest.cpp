@@ -14,7 +14,7 @@ QColor Rgb(plat::TColor colour)
 }
 
 // A point of the face clear of caption, icon, corners and underline.
-QPoint FacePoint(const lumo::CButton *button)
+QPoint FacePoint(const QWidget *button)
 {
     return button->height() >= 32 ? QPoint(button->width() / 2, 4) : QPoint(2, button->height() / 2);
 }
@@ -49,7 +49,7 @@ protected:
 
     QImage Shot() { return form->grab().toImage(); }
 
-    QColor FaceAtRest(const QImage &shot, const lumo::CButton *button) const
+    QColor FaceAtRest(const QImage &shot, const QWidget *button) const
     {
         const QPoint at = button->mapTo(form.get(), FacePoint(button));
         return shot.pixelColor(at);
@@ -95,7 +95,7 @@ TEST_F(LookTest, ButtonsShowTheirSchemeColoursInBothLooks)
             w.ChangeAppTheme(darkLook);
             const QImage shot = Shot();
             const struct {
-                lumo::CButton *button;
+                lumo::TButtonBase *button;
                 QColor face, underline;
             } cases[] = {
                 {w.BtGen, accentFace, accentLine},      {w.BtClear, accentFace, accentLine},
@@ -133,12 +133,12 @@ TEST_F(LookTest, SchemesSetTheButtonsUnderlineAndAccentMode)
         plat::TColor textDown;
         bool applyOnce;
     } cases[] = {
-        {w.BtGen, lumo::acAccentAdjust, true, false, 0xFFFFFF, false},
-        {w.BtClear, lumo::acAccentAdjust, true, false, 0xFFFFFF, true},
-        {w.BtExit, lumo::acNone, true, false, 0xFAFAFA, true},
-        {w.FavBT, lumo::acAccentAdjust, true, false, 0x4080FF, true},
-        {w.CloseSet, lumo::acNone, false, true, 0xFFFFFF, false},
-        {w.Back, lumo::acAccentAdjust, true, false, 0xFFFFFF, false},
+        {Current(w.BtGen), lumo::acAccentAdjust, true, false, 0xFFFFFF, false},
+        {Current(w.BtClear), lumo::acAccentAdjust, true, false, 0xFFFFFF, true},
+        {Current(w.BtExit), lumo::acNone, true, false, 0xFAFAFA, true},
+        {Current(w.FavBT), lumo::acAccentAdjust, true, false, 0x4080FF, true},
+        {Current(w.CloseSet), lumo::acNone, false, true, 0xFFFFFF, false},
+        {Current(w.Back), lumo::acAccentAdjust, true, false, 0xFFFFFF, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());
@@ -151,11 +151,11 @@ TEST_F(LookTest, SchemesSetTheButtonsUnderlineAndAccentMode)
         EXPECT_TRUE(c.button->Pen()->FormSyncedColor());
         EXPECT_EQ(c.button->Animations()->PAShrinkAmount(), 3);
     }
-    EXPECT_EQ(w.BtGen->ButtonIcon(), lumo::cicRetry);
-    EXPECT_EQ(w.BtExit->ButtonIcon(), lumo::cicNo);
-    EXPECT_EQ(w.CButton1->ButtonIcon(), lumo::cicArrow);
-    EXPECT_FALSE(w.BtSave->BPicture().Empty());
-    EXPECT_EQ(w.BtSave->BPicture().Width(), 500);
+    EXPECT_EQ(Current(w.BtGen)->ButtonIcon(), lumo::cicRetry);
+    EXPECT_EQ(Current(w.BtExit)->ButtonIcon(), lumo::cicNo);
+    EXPECT_EQ(Current(w.CButton1)->ButtonIcon(), lumo::cicArrow);
+    EXPECT_FALSE(Current(w.BtSave)->BPicture().Empty());
+    EXPECT_EQ(Current(w.BtSave)->BPicture().Width(), 500);
 }
 
 // The Save button draws its picture: white diskette pixels on the accent face.

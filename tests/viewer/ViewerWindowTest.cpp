@@ -46,7 +46,7 @@ TEST_F(ViewerTest, ButtonsStartWithTheirCaptionsHintsAndFonts)
 {
     TForm1 &w = Open();
     const struct {
-        lumo::CButton *button;
+        lumo::TButtonBase *button;
         QString text;
         QString hint;
         QString font;
@@ -80,7 +80,7 @@ TEST_F(ViewerTest, ButtonsStartWithTheirCaptionsHintsAndFonts)
         EXPECT_EQ(c.button->Font().Bold, c.bold);
     }
     // The star and the moon are yellow until their first recolouring, orange when pressed.
-    for (lumo::CButton *star : {w.FavBT, w.BtTheme}) {
+    for (lumo::TButtonBase *star : {w.FavBT, w.BtTheme}) {
         EXPECT_EQ(star->TextColors()->Leave(), 0x00FFFF);
         EXPECT_EQ(star->TextColors()->Enter(), 0x00FFFF);
         EXPECT_EQ(star->TextColors()->Down(), 0x4080FF);
