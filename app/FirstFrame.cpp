@@ -5,7 +5,7 @@
 
 #include "platform/Exceptions.h"
 
-namespace glim {
+namespace current {
 
 namespace {
 
@@ -42,4 +42,4 @@ void AfterFirstFrame(QWidget *window, std::function<void()> work)
     new TFirstFrameWatch(window, std::move(work));
 }
 
-} // namespace glim
+} // namespace current

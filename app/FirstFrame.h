@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace glim {
+namespace current {
 
 // Runs work once, in the event loop pass after window's first paint.
 void AfterFirstFrame(QWidget *window, std::function<void()> work);
 
-} // namespace glim
+} // namespace current

@@ -6,6 +6,8 @@
 #include "viewer/Symbols.h"
 #include "viewer/WindowButtons.h"
 
+namespace current {
+
 namespace {
 
 using glim::TColorScheme;
@@ -80,3 +82,5 @@ void TForm1::ApplyButtonDesign()
     Revised(BtCopy).SetBSegoeIcon(QString(QChar(0xE8C8)));
     Revised(BtSettings).SetBSegoeIcon(QString(QChar(0xE713)));
 }
+
+} // namespace current

@@ -1,5 +1,6 @@
-// The six-picture grid: filling it, and picking one of its pictures. The cells'
-// pages and pictures are fetched side by side (glim::TGridFetch); what they give is
+// The six-picture grid: its views, filling it, picking one of its pictures, its
+// part in the loads and the guard of the actions on the picture on show. The cells'
+// pages and pictures are fetched side by side (TGridFetch); what they give is
 // applied here, cell by cell in cell order, on the user-interface thread.
 #include <QCloseEvent>
 #include <QSet>
@@ -8,25 +9,31 @@
 #include <optional>
 
 #include "app/GlimUI.h"
+#include "controls/dialogs/Lumo.Dialogs.h"
 #include "viewer/ImageService.h"
 #include "viewer/WindowHelpers.h"
 #include "platform/BlockingCall.h"
+#include "platform/Exceptions.h"
+
+namespace current {
 
 namespace {
 
 // Sets the window's fill of the moment while one runs.
 class TFillUnderWay {
 public:
-    TFillUnderWay(glim::TGridFetch *&slot, glim::TGridFetch &fetch) : slot_(slot) { slot_ = &fetch; }
+    TFillUnderWay(TGridFetch *&slot, TGridFetch &fetch) : slot_(slot) { slot_ = &fetch; }
     ~TFillUnderWay() { slot_ = nullptr; }
     TFillUnderWay(const TFillUnderWay &) = delete;
     TFillUnderWay &operator=(const TFillUnderWay &) = delete;
 
 private:
-    glim::TGridFetch *&slot_;
+    TGridFetch *&slot_;
 };
 
 } // namespace
+
+using namespace glim::unit_globals;
 
 void TForm1::FillMultiView()
 {
@@ -62,7 +69,7 @@ void TForm1::FetchCells(const std::vector<int> &cells, int attempt)
     std::optional<QTemporaryDir> folder;
     if (!tempstore.isEmpty())
         folder.emplace(tempstore + "grid-XXXXXX");
-    glim::TGridFetch fetch({.Http = http,
+    TGridFetch fetch({.Http = http,
                             .ServiceBase = ServiceBase(),
                             .Folder = folder && folder->isValid() ? folder->path() : QString(),
                             .Draw = CodeDrawer(),
@@ -72,14 +79,14 @@ void TForm1::FetchCells(const std::vector<int> &cells, int attempt)
     RunGridFetch(fetch);
     for (const int cell : cells)
         for (;;) {
-            if (ApplyCellSteps(fetch, cell) != glim::TGridFetch::TCellState::FetchesFailed)
+            if (ApplyCellSteps(fetch, cell) != TGridFetch::TCellState::FetchesFailed)
                 break;
             fetch.Resume(cell, FetchesAfterFailedSeries());
             RunGridFetch(fetch);
         }
 }
 
-void TForm1::RunGridFetch(glim::TGridFetch &fetch)
+void TForm1::RunGridFetch(TGridFetch &fetch)
 {
     plat::WaitForBlockingCall(this, [&fetch](const std::atomic<bool> &cancel) { fetch.Run(cancel); });
 }
@@ -106,11 +113,11 @@ std::function<QString()> TForm1::CodeDrawer()
 
 // Applies what the cell did since the last call, as the one-cell fill would have
 // done it step by step, and tells where the cell stands.
-glim::TGridFetch::TCellState TForm1::ApplyCellSteps(glim::TGridFetch &fetch, int cell)
+TGridFetch::TCellState TForm1::ApplyCellSteps(TGridFetch &fetch, int cell)
 {
-    using TKind = glim::TGridFetch::TStep::TKind;
-    glim::TGridFetch::TCellState state;
-    for (glim::TGridFetch::TStep &step : fetch.TakeSteps(cell, state)) {
+    using TKind = TGridFetch::TStep::TKind;
+    TGridFetch::TCellState state;
+    for (TGridFetch::TStep &step : fetch.TakeSteps(cell, state)) {
         if (step.Kind != TKind::Downloaded) {
             currentid = step.Code;
             if (step.Kind == TKind::PageFetched) {
@@ -146,8 +153,8 @@ void TForm1::ShowCellPicture(int cell, glim::TLoadResult &result)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (gridFetch_ != nullptr)
-        for (int cell = 1; cell <= glim::TGridFetch::kCells; ++cell)
-            if (ApplyCellSteps(*gridFetch_, cell) != glim::TGridFetch::TCellState::Done)
+        for (int cell = 1; cell <= TGridFetch::kCells; ++cell)
+            if (ApplyCellSteps(*gridFetch_, cell) != TGridFetch::TCellState::Done)
                 break;
     TViewerWindow::closeEvent(event);
 }
@@ -174,3 +181,78 @@ void TForm1::MultVClick(glim::TPictureView *Sender)
     }
     MultiView->setChecked(true);
 }
+
+void TForm1::CreateMultiView()
+{
+    MultiViewList = new QWidget(iholdaa);
+    MultiViewList->hide();
+    for (int cell = 1; cell <= 6; ++cell) {
+        auto *view = new glim::TPictureView(MultiViewList);
+        view->setObjectName(QStringLiteral("MultV_%1").arg(cell));
+        view->setProperty("Tag", cell);
+        view->OnClick = [this](glim::TPictureView *sender) { MultVClick(sender); };
+        view->OnMouseMove = [this](glim::TPictureView *sender, Qt::KeyboardModifiers shift, int x, int y) {
+            PauseShow(sender, shift, x, y);
+        };
+        view->SetImageCollection(&MultiCollect);
+        view->SetImageName(QStringLiteral("Bell Gray"));
+        MultV[static_cast<size_t>(cell)] = view;
+    }
+}
+
+// Three columns, two rows; only the cells whose place changed move.
+void TForm1::PlaceGridCells()
+{
+    const int cellWidth = MultiViewList->width() / 3;
+    const int cellHeight = MultiViewList->height() / 2;
+    for (int cell = 1; cell <= 6; ++cell) {
+        const QRect place((cell - 1) % 3 * cellWidth, (cell - 1) / 3 * cellHeight, cellWidth, cellHeight);
+        glim::TPictureView *view = MultV[static_cast<size_t>(cell)];
+        if (view->geometry() != place)
+            view->setGeometry(place);
+    }
+}
+
+// With the grid chosen, Generate fills it and Reload redraws it; a single
+// picture's load shows the picture area again.
+bool TForm1::GridChosen() const
+{
+    return MultiView->isChecked();
+}
+
+void TForm1::FillGrid()
+{
+    FillMultiView();
+}
+
+void TForm1::RedrawGrid()
+{
+    MultiViewList->update();
+}
+
+void TForm1::ClearGrid()
+{
+    MultiCollect.Clear();
+    MultiViewList->update();
+    for (int cell = 1; cell <= 6; ++cell)
+        MultV[static_cast<size_t>(cell)]->update();
+}
+
+void TForm1::ShowSinglePicture()
+{
+    MultiViewList->hide();
+    imgd->show();
+}
+
+// Saving, opening, copying and the star are refused while the grid is shown.
+void TForm1::CheckMultiView()
+{
+    if (MultiViewList->isHidden())
+        return;
+    lumo::MessageDialog(QStringLiteral("Click the wanted image"),
+                        QStringLiteral("Please select one of the images by clicking on it!"), lumo::ctInformation,
+                        {plat::mbOK}, plat::clWindow, true, -1, false);
+    plat::Abort();
+}
+
+} // namespace current

@@ -1,20 +1,74 @@
 // The slideshow: asking for the pace, starting and stopping the full-screen show,
-// its steps, and the pause after the pointer has moved over the pictures a while.
+// its steps, and the pause after the pointer has moved over the pictures a while,
+// with its banner.
+#include <QMouseEvent>
+#include <QPalette>
 #include <QWindow>
 
 #include <algorithm>
 
 #include "app/GlimUI.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
+#include "platform/Colors.h"
 #include "platform/Convert.h"
 #include "platform/Cursor.h"
+#include "platform/Exceptions.h"
+#include "platform/Fonts.h"
+
+namespace current {
 
 namespace {
 
 // Pointer movements over the pictures that pause a running show.
 constexpr int kPauseMovements = 26;
 
+// A label that reports left clicks (the pause banner).
+class TClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        plat::Guard([&] {
+            if (event->button() == Qt::LeftButton && OnClick)
+                OnClick();
+        });
+    }
+};
+
 } // namespace
+
+// The picture's clicks and movements reach the slideshow; its pause banner.
+void TForm1::CreateSlideshowControls()
+{
+    imgd->OnClick = [this](glim::TPictureView *) { imgdClick(); };
+    imgd->OnMouseMove = [this](glim::TPictureView *sender, Qt::KeyboardModifiers shift, int x, int y) {
+        PauseShow(sender, shift, x, y);
+    };
+    auto *pause = new TClickLabel(QString::fromUtf16(u"\u23F8\uFE0F\u25B6\uFE0F Show Paused [CLICK TO RESUME]"), iholdaa);
+    ShowPause = pause;
+    pause->OnClick = [this] { ShowPauseClick(); };
+    ShowPause->setAlignment(Qt::AlignCenter);
+    ShowPause->setFont(plat::TFont::Named(QStringLiteral("Segoe UI"), -16, true).ToQFont());
+    // Only the background is the banner's own; the text colour comes from the look
+    // in force. (A style sheet would keep the palette of the look before.)
+    QPalette banner;
+    banner.setColor(QPalette::Window, plat::ToQColor(plat::clGray));
+    ShowPause->setPalette(banner);
+    ShowPause->setAutoFillBackground(true);
+    ShowPause->setCursor(Qt::PointingHandCursor);
+    ShowPause->hide();
+    // The banner lies right above the picture, under the information panel and the strip.
+    ShowPause->stackUnder(InfoPn);
+}
+
+// The pause banner spans the top of the picture area, as tall as its text needs.
+void TForm1::PlacePauseBanner()
+{
+    ShowPause->setGeometry(0, 0, iholdaa->width(), std::min(30, ShowPause->sizeHint().height() + 6));
+}
 
 void TForm1::CButton1Click()
 {
@@ -146,3 +200,5 @@ void TForm1::imgdClick()
     if (slideshow)
         SwitchSlideshow(true);
 }
+
+} // namespace current

@@ -1,43 +1,48 @@
 #pragma once
-// The main window of the viewer: what it adds to the window both editions share
-// (viewer/ViewerWindow.h): its buttons, the Settings panel, the slideshow and the
-// six-picture grid. Its differences from the earlier edition are the block
-// "What this edition decides" below. The code is split by job: GlimUI.Build.cpp
-// makes and lays out its own controls, GlimUI.cpp holds the start and the edition's
-// choices, GlimUI.Loader.cpp its part of the loads (the grid).
+// The main window of the viewer (namespace current, the current program): what it
+// adds to the window both editions share (viewer/ViewerWindow.h): its buttons, the
+// Settings panel, the slideshow and the six-picture grid. Its differences from the
+// earlier edition are the block "What this edition decides" below.
+//
+// One file per feature:
+// - GlimUI.cpp            the window: its globals, start, the edition's choices, its
+//                         button rows, the Settings panel, the About window, the
+//                         layout and the timer that keeps the information panel placed;
+// - GlimUI.Slideshow.cpp  the slideshow: the pace question, full screen, the steps,
+//                         the pause after pointer movements and its banner;
+// - GlimUI.MultiView.cpp  the six-picture grid: its views, the fill, picking a
+//                         picture, its part in the loads and the guard of the
+//                         actions on the picture on show; the fill's transfers run
+//                         side by side on a worker thread in GridFetch.{h,cpp};
+// - GlimUI.Look.cpp       the look: the buttons' colour schemes, icons and pictures
+//                         (the Save button's is begun at start, in SavePicture.{h,cpp}).
+// What both windows share lives in viewer/ (ViewerWindow.*.cpp, WindowButtons.*).
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
-#include <QMenu>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include <array>
 #include <future>
-#include <memory>
 
 #include "app/GridFetch.h"
 #include "viewer/ImageCollection.h"
 #include "viewer/ImageLoader.h"
 #include "viewer/ViewerWidgets.h"
 #include "viewer/ViewerWindow.h"
-#include "platform/HttpClient.h"
 #include "platform/Picture.h"
-
-using glim::TViewerSettings;
 
 namespace lumo {
 class CButton;
 }
 
+namespace current {
+
 class TForm1;
 
 // Globals of the unit (the window's own state); the shared ones live with the
-// shared window.
-using namespace glim::unit_globals;
+// shared window (glim::unit_globals).
 extern TForm1 *Form1;
 extern bool slideshow;
 extern int32_t movecount;
@@ -46,7 +51,7 @@ extern std::array<QString, 7> multiids; // index 1 to 6
 class TForm1 : public glim::TViewerWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(),
+    explicit TForm1(const glim::TViewerSettings &settings = glim::TViewerSettings::FromBuild(),
                     glim::TWindowEnvironment environment = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -84,6 +89,7 @@ public:
     void CheckMultiView() override;
 
 protected:
+    // A close during a grid fill ends it (GlimUI.MultiView.cpp).
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -106,25 +112,30 @@ private:
 
     // A button of this window as what NewButton made it: a lumo::CButton.
     static lumo::CButton &Revised(lumo::TButtonBase *button);
+    // The window (GlimUI.cpp).
     void CreateControls();
     void SetUpButtons();
     void CreateSettingsPanel();
-    void CreateSlideshowControls();
-    void CreateMultiView();
-    void ApplyButtonDesign();
     void LayOutWindow() override;
     void LayOutPictureArea() override;
+    // The slideshow (GlimUI.Slideshow.cpp).
+    void CreateSlideshowControls();
     void PlacePauseBanner();
-    void FillMultiView();
-    void FetchCells(const std::vector<int> &cells, int attempt);
-    void RunGridFetch(glim::TGridFetch &fetch);
-    std::function<QString()> CodeDrawer();
-    glim::TGridFetch::TCellState ApplyCellSteps(glim::TGridFetch &fetch, int cell);
-    void ShowCellPicture(int cell, glim::TLoadResult &result);
     void SetPointerHidden(bool hidden);
     void SetFrameless(bool frameless);
     void EnterShowWindowState();
     void LeaveShowWindowState();
+    // The grid (GlimUI.MultiView.cpp).
+    void CreateMultiView();
+    void PlaceGridCells();
+    void FillMultiView();
+    void FetchCells(const std::vector<int> &cells, int attempt);
+    void RunGridFetch(TGridFetch &fetch);
+    std::function<QString()> CodeDrawer();
+    TGridFetch::TCellState ApplyCellSteps(TGridFetch &fetch, int cell);
+    void ShowCellPicture(int cell, glim::TLoadResult &result);
+    // The look (GlimUI.Look.cpp).
+    void ApplyButtonDesign();
 
     // The Save button's picture, drawn and converted for drawing on a thread of its
     // own while the window is built; ApplyButtonDesign
@@ -133,5 +144,7 @@ private:
     bool holdMargins_ = true;
     bool pointerHidden_ = false;
     QRect normalGeometry_; // the window's place before a slideshow
-    glim::TGridFetch *gridFetch_ = nullptr; // the grid fill under way
+    TGridFetch *gridFetch_ = nullptr; // the grid fill under way
 };
+
+} // namespace current

@@ -4,7 +4,17 @@
 
 #include "viewer/ImageService.h"
 
-namespace glim {
+namespace current {
+
+using glim::CheckStreamedDownload;
+using glim::kDecodeLimitMB;
+using glim::kPictureEndMarker;
+using glim::kPictureStartMarker;
+using glim::Parse;
+using glim::PictureExtension;
+using glim::TLoadOutcome;
+using glim::TLoadResult;
+using glim::TStreamingDecoder;
 
 TGridFetch::TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt) : setup_(std::move(setup))
 {
@@ -152,4 +162,4 @@ void TGridFetch::SetState(int cell, TCellState state)
     cells_[static_cast<size_t>(cell)].State = state;
 }
 
-} // namespace glim
+} // namespace current

@@ -20,7 +20,7 @@
 #include "viewer/ImageLoader.h"
 #include "viewer/StreamingDecoder.h"
 
-namespace glim {
+namespace current {
 
 class TGridFetch {
 public:
@@ -36,7 +36,7 @@ public:
         };
         TKind Kind = TKind::PageFetched;
         QString Code;
-        TLoadResult Result;
+        glim::TLoadResult Result;
     };
     enum class TCellState {
         Running,
@@ -76,7 +76,7 @@ private:
         QString Code;                     // the code of the last page asked for
         std::optional<QString> GoOnWith;  // an address to go on with, after the question
         QString File;                     // the download under way, with its decoder
-        std::unique_ptr<TStreamingDecoder> Decoder;
+        std::unique_ptr<glim::TStreamingDecoder> Decoder;
         std::vector<TStep> Steps;         // guarded by lock_
     };
 
@@ -87,7 +87,7 @@ private:
     void PageEnded(plat::THttpTransfers &transfers, int cell, const plat::THttpTransfers::TEnd &end);
     void GoOn(plat::THttpTransfers &transfers, int cell, const QString &address);
     void DownloadEnded(plat::THttpTransfers &transfers, int cell, bool complete);
-    void AttemptEnded(plat::THttpTransfers &transfers, int cell, TLoadResult result);
+    void AttemptEnded(plat::THttpTransfers &transfers, int cell, glim::TLoadResult result);
     // Both under the lock the window's TakeSteps takes.
     void Record(int cell, TStep step);
     void SetState(int cell, TCellState state);
@@ -98,4 +98,4 @@ private:
     std::mutex lock_;
 };
 
-} // namespace glim
+} // namespace current

@@ -3,14 +3,14 @@
 #include "viewer/Symbols.h"
 #include "lib/Lumo.Graphics.h"
 
-namespace glim {
+namespace current {
 
 namespace {
 
 std::future<plat::TPicture> DrawSavePicture()
 {
     return std::async(std::launch::async, [] {
-        plat::TPicture picture = plat::TPicture::AsPng(SaveSymbol());
+        plat::TPicture picture = plat::TPicture::AsPng(glim::SaveSymbol());
         lumo::PrepareToDraw(picture);
         return picture;
     });
@@ -35,4 +35,4 @@ std::future<plat::TPicture> TakeSavePicture()
     return begun.valid() ? std::move(begun) : DrawSavePicture();
 }
 
-} // namespace glim
+} // namespace current

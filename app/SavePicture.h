@@ -7,7 +7,7 @@
 
 #include "platform/Picture.h"
 
-namespace glim {
+namespace current {
 
 // Starts drawing the picture. Call it once, from the thread that builds the window.
 void BeginSavePicture();
@@ -16,4 +16,4 @@ void BeginSavePicture();
 // window, a test) starts its own.
 std::future<plat::TPicture> TakeSavePicture();
 
-} // namespace glim
+} // namespace current

@@ -13,7 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/SystemInfo.h"
 
-namespace glim {
+namespace current {
 
 namespace {
 
@@ -62,4 +62,4 @@ void SetApplicationIcon()
     QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, QIcon(QStringLiteral(":/about/logo.png"))));
 }
 
-} // namespace glim
+} // namespace current

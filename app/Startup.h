@@ -4,13 +4,14 @@
 #include <memory>
 
 class QWidget;
-class TAboutF;
 
 namespace plat {
 class TFontAnswers;
 }
 
-namespace glim {
+namespace current {
+
+class TAboutF;
 
 // The program's name and organisation: settings and data folders follow them.
 void SetIdentity();
@@ -32,4 +33,4 @@ void ShowMainWindow(QWidget &window, std::unique_ptr<TAboutF> &about);
 // image-format plug-in, so it is set after the first frame.
 void SetApplicationIcon();
 
-} // namespace glim
+} // namespace current

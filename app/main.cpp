@@ -17,7 +17,7 @@
 
 int main(int argc, char **argv)
 {
-    glim::SetIdentity();
+    current::SetIdentity();
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMORA_VERSION));
     glim::AnswerInformationOptions(argc, argv,
                                    QStringLiteral("Shows random pictures from the Lightshot screenshot service."));
@@ -25,21 +25,21 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     plat::TFontAnswers fontAnswers;
-    glim::PrepareApplication(fontAnswers);
+    current::PrepareApplication(fontAnswers);
 
-    TForm1 window;
-    Form1 = &window;
-    std::unique_ptr<TAboutF> about;
+    current::TForm1 window;
+    current::Form1 = &window;
+    std::unique_ptr<current::TAboutF> about;
     glim::TSignalCloser signalCloser(&window);
     // The session is ending: close (and so save) like a user close.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {
         plat::Guard([&window] { window.close(); });
     });
-    glim::ShowMainWindow(window, about);
+    current::ShowMainWindow(window, about);
     // On Wayland the desktop tells the idle time over the session bus.
     plat::WatchDesktopIdle();
     const int result = QApplication::exec();
-    AboutF = nullptr;
-    Form1 = nullptr;
+    current::AboutF = nullptr;
+    current::Form1 = nullptr;
     return result;
 }

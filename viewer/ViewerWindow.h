@@ -73,8 +73,9 @@ struct TWindowEnvironment : plat::TEnvironment {
     std::function<QString()> DrawCode = DrawRandomCode;
 };
 
-// Globals of the unit (the window's own state); each edition's window unit takes
-// them in with `using namespace glim::unit_globals`.
+// Globals of the unit (the window's own state); a source file of an edition's
+// window that uses them takes them in with `using namespace glim::unit_globals`
+// (a header never does).
 inline namespace unit_globals {
 extern std::shared_ptr<plat::THttpClient> FHTTP;
 extern QString currentid;

@@ -3,15 +3,18 @@
 #include "controls/common/Lumo.AboutCloseButton.h"
 #include "lib/Lumo.SysUtils.h"
 
-TAboutF *AboutF = nullptr;
-
 // The logo lives in a resource of this static library; the linker drops resources
-// nobody refers to, so the window registers them itself.
+// nobody refers to, so the window registers them itself (outside any namespace,
+// as Q_INIT_RESOURCE asks).
 static QString AboutLogo()
 {
     Q_INIT_RESOURCE(about);
     return QStringLiteral(":/about/logo.png");
 }
+
+namespace current {
+
+TAboutF *AboutF = nullptr;
 
 TAboutF::TAboutF(QWidget *parent) : TAboutWindow(parent, AboutLogo()) { CreateCloseButton(); }
 
@@ -42,3 +45,5 @@ void TAboutF::CreateCloseButton()
 }
 
 void TAboutF::ShowOver(QWidget *mainWindow) { ShowCentred(mainWindow, lumo::CenterFormInForm); }
+
+} // namespace current

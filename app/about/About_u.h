@@ -6,6 +6,8 @@
 #include "controls/button/Lumo.Button.h"
 #include "viewer/AboutWindow.h"
 
+namespace current {
+
 class TAboutF : public TAboutWindow {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ private:
 
 // The program's About window (set by the entry, as Form1 is).
 extern TAboutF *AboutF;
+
+} // namespace current

@@ -45,6 +45,8 @@
 #include "tests/support/LoaderProbe.h"
 #include "tests/support/TestHttpsService.h"
 
+using namespace current;
+
 extern char **environ;
 
 namespace {
@@ -109,17 +111,17 @@ int RunLabel(int argc, char **argv)
 }
 
 // What glimmora's entry does up to its event loop.
-int RunWindow(int argc, char **argv, const TViewerSettings &settings, const std::function<void(TForm1 &)> &then)
+int RunWindow(int argc, char **argv, const glim::TViewerSettings &settings, const std::function<void(TForm1 &)> &then)
 {
-    glim::SetIdentity();
+    current::SetIdentity();
     plat::BeginFontSetUp();
     QApplication app(argc, argv);
     plat::TFontAnswers fontAnswers;
-    glim::PrepareApplication(fontAnswers);
+    current::PrepareApplication(fontAnswers);
     TForm1 window(settings);
     Form1 = &window;
     std::unique_ptr<TAboutF> about;
-    glim::ShowMainWindow(window, about);
+    current::ShowMainWindow(window, about);
     // Watched from here (before the first paint, which comes in the event loop), its
     // filter runs before the one of the work after the first frame: the frame is
     // reported before that work runs, as the screen shows it.
@@ -242,7 +244,7 @@ int RunChild(int argc, char **argv)
         return RunTickingLabel(argc, argv);
     if (argc < 4)
         return 2;
-    const TViewerSettings settings{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
+    const glim::TViewerSettings settings{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
     if (mode == "--child-window")
         return RunWindow(argc, argv, settings, nullptr);
     if (mode == "--child-idle")

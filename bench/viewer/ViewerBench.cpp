@@ -50,6 +50,8 @@
 #include "tests/support/TestHttpsService.h"
 #include "viewer/ImageService.h"
 
+using namespace current;
+
 namespace {
 
 struct TTarget {
@@ -187,7 +189,7 @@ bool GenerateAndShow(TForm1 &window, const TPaintWatch &watch)
 void GenerateToShown(benchmark::State &state, const QString &proxyUrl)
 {
     const TProxyEnvironment environment(proxyUrl);
-    TForm1 window(TViewerSettings{target.Base, target.Ca});
+    TForm1 window(glim::TViewerSettings{target.Base, target.Ca});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window did not show");
@@ -206,7 +208,7 @@ void GenerateToShown(benchmark::State &state, const QString &proxyUrl)
 void GridFill(benchmark::State &state, const QString &proxyUrl)
 {
     const TProxyEnvironment environment(proxyUrl);
-    TForm1 window(TViewerSettings{target.Base, target.Ca});
+    TForm1 window(glim::TViewerSettings{target.Base, target.Ca});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window did not show");

@@ -33,11 +33,11 @@ struct EditionName {
     template <class About>
     static std::string GetName(int)
     {
-        return std::is_same_v<About, TAboutF> ? "Current" : "Earlier";
+        return std::is_same_v<About, current::TAboutF> ? "Current" : "Earlier";
     }
 };
 
-using Editions = ::testing::Types<TAboutF, early::TAboutF>;
+using Editions = ::testing::Types<current::TAboutF, early::TAboutF>;
 TYPED_TEST_SUITE(AboutCloseHover, Editions, EditionName);
 
 TYPED_TEST(AboutCloseHover, ShownAgainCloseIsNotDrawnHovered)

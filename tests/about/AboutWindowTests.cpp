@@ -8,6 +8,8 @@
 #include "app/about/About_u.h"
 #include "platform/StyleManager.h"
 
+using namespace current;
+
 using namespace lumo;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "tests/viewer/ViewerFixture.h"
 #include "viewer/ViewerWidgets.h"
 
+using namespace current;
+
 namespace {
 
 QAccessibleInterface *Accessible(QObject *object)

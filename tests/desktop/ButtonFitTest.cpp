@@ -8,6 +8,8 @@
 #include "tests/early-viewer/EarlyViewerFixture.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+
 namespace {
 
 // Clear of the rounded corners (RoundAmount 10 draws corners of radius 5) and of

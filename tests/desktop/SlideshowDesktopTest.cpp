@@ -9,6 +9,8 @@
 #include "tests/desktop/X11Window.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+
 namespace {
 
 const QString kFullScreen = QStringLiteral("_NET_WM_STATE_FULLSCREEN");

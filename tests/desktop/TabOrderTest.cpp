@@ -8,6 +8,8 @@
 #include "tests/early-viewer/EarlyViewerFixture.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+
 namespace {
 
 // Every widget that Tab can reach, in the order of the window's focus chain. The

@@ -22,6 +22,9 @@
 #include "tests/viewer/ViewerFixture.h"
 #include "viewer/SignalCloser.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 constexpr unsigned kPictureRgb = 0x2E8B57;
@@ -78,8 +81,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"))
             << "run by wayland_smoke.sh, under a Wayland compositor";
         ViewerTest::SetUp();
-        glim::SetIdentity();
-        glim::PrepareApplication(fontAnswers);
+        current::SetIdentity();
+        current::PrepareApplication(fontAnswers);
         service->RoutePicture("img/picture.png", testsvc::PngBytes(640, 400, kPictureRgb));
         ServeEveryPage("img/picture.png");
     }
@@ -103,7 +106,7 @@ TEST_F(WaylandSmoke, ShowsAPictureRunsTheShowFullScreenAndSavesTheListsOnSigterm
     Form1 = &window;
     glim::TSignalCloser closer(&window);
     std::unique_ptr<TAboutF> about;
-    glim::ShowMainWindow(window, about);
+    current::ShowMainWindow(window, about);
     plat::WatchDesktopIdle();
 
     // Mapped: the compositor configured the window and shows it.

@@ -7,6 +7,8 @@
 #include "app/about/About_u.h"
 #include "controls/dialogs/Lumo.Dialogs.h"
 
+using namespace current;
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -21,12 +21,12 @@ protected:
 
     // Opens the current edition's window on the same data folder, as its program
     // starts it, lets change run on it and closes it.
-    void RunCurrentEdition(const std::function<void(::TForm1 &)> &change)
+    void RunCurrentEdition(const std::function<void(current::TForm1 &)> &change)
     {
         StartUnit();
-        ::TForm1 current(::TViewerSettings{service->BaseUrl(), service->CaFile()}, environment);
-        change(current);
-        ASSERT_TRUE(current.close());
+        current::TForm1 window(glim::TViewerSettings{service->BaseUrl(), service->CaFile()}, environment);
+        change(window);
+        ASSERT_TRUE(window.close());
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(EarlyStorageTest, StartAndCloseLeaveTheOtherMarkersUntouched)
                 ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
             }
         early::TForm1 &w = Open();
-        EXPECT_TRUE(early::dark) << "the dark marker is read";
+        EXPECT_TRUE(glim::dark) << "the dark marker is read";
         w.BtThemeClick(); // and written: the light look deletes it
         Close();
         EXPECT_FALSE(QFileInfo::exists(Folder() + "dark.dat"));
@@ -83,11 +83,11 @@ TEST_F(EarlyStorageTest, ListsWrittenByOneEditionAreReadByTheOtherByteForByte)
         // The current edition adds an entry to each list; the earlier one reads them
         // and, closing unchanged, writes the same bytes.
         QStringList currentHistory, currentFavorites;
-        RunCurrentEdition([&](::TForm1 &current) {
-            current.itemhistory->addItem("ddd444");
-            current.favlist->addItem("eee555");
-            currentHistory = glim::ListEntries(current.itemhistory);
-            currentFavorites = glim::ListEntries(current.favlist);
+        RunCurrentEdition([&](current::TForm1 &window) {
+            window.itemhistory->addItem("ddd444");
+            window.favlist->addItem("eee555");
+            currentHistory = glim::ListEntries(window.itemhistory);
+            currentFavorites = glim::ListEntries(window.favlist);
         });
         const QByteArray historyByCurrent = FileBytes("history.dat");
         const QByteArray favoritesByCurrent = FileBytes("favlist.dat");
@@ -107,9 +107,9 @@ TEST_F(EarlyStorageTest, ListsWrittenByOneEditionAreReadByTheOtherByteForByte)
         Close();
         const QByteArray historyByEarly = FileBytes("history.dat");
         const QByteArray favoritesByEarly = FileBytes("favlist.dat");
-        RunCurrentEdition([&](::TForm1 &current) {
-            EXPECT_EQ(glim::ListEntries(current.itemhistory), earlyHistory);
-            EXPECT_EQ(glim::ListEntries(current.favlist), earlyFavorites);
+        RunCurrentEdition([&](current::TForm1 &window) {
+            EXPECT_EQ(glim::ListEntries(window.itemhistory), earlyHistory);
+            EXPECT_EQ(glim::ListEntries(window.favlist), earlyFavorites);
         });
         EXPECT_EQ(FileBytes("history.dat"), historyByEarly);
         EXPECT_EQ(FileBytes("favlist.dat"), favoritesByEarly);

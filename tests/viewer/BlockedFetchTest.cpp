@@ -9,6 +9,8 @@
 #include "tests/viewer/ViewerFixture.h"
 #include "tests/support/TestTiming.h"
 
+using namespace current;
+
 namespace {
 
 // Against a page that trickles and a server that never answers, the window keeps
@@ -23,7 +25,7 @@ TEST_F(BlockedFetch, TheWindowRepaintsAndASigtermClosesItWithTheListsSaved)
     service->SetPageFallback([](const QString &) { return testsvc::Reply(200, "<html>").Stream(2, 500); });
     for (const QString &base : bases) {
         QFile::remove(Folder() + "history.dat"); // each case starts from its own list
-        TForm1 &w = Open(TViewerSettings{base, service->CaFile()});
+        TForm1 &w = Open(glim::TViewerSettings{base, service->CaFile()});
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.itemhistory->addItem("old123");

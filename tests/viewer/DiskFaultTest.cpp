@@ -9,6 +9,9 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 const QByteArray kHistory = "abc123\r\nzz9yy8\r\n";

@@ -32,7 +32,7 @@ TEST(FirstFrameTest, WorkRunsOnceAfterTheFirstPaint)
     window.installEventFilter(&count);
     int runs = 0;
     int paintsBeforeWork = 0;
-    glim::AfterFirstFrame(&window, [&] {
+    current::AfterFirstFrame(&window, [&] {
         ++runs;
         paintsBeforeWork = count.Paints;
     });

@@ -9,6 +9,8 @@
 #include "viewer/PictureScaling.h"
 #include "viewer/ViewerWidgets.h"
 
+using namespace current;
+
 namespace {
 
 // A picture with detail in both directions, so a wrong scale shows.

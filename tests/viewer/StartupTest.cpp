@@ -19,7 +19,7 @@ TEST(StartupTest, TheIconSetAfterTheFirstFrameReachesTheShownWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(window.windowHandle()->icon().isNull());
 
-    glim::SetApplicationIcon();
+    current::SetApplicationIcon();
 
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_FALSE(window.windowHandle()->icon().isNull()) << "the window on the screen keeps no icon";

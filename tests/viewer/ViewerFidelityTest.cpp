@@ -12,6 +12,9 @@
 #include "platform/StyleManager.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 // What the application looks like: its style and the colours of its palette.

@@ -10,7 +10,7 @@
 #include "platform/ModalResult.h"
 #include "tests/support/WindowTest.h"
 
-class ViewerTest : public WindowTest<TForm1, lumo::CButton> {
+class ViewerTest : public WindowTest<current::TForm1, lumo::CButton> {
 protected:
     // A button of the window with what only the current revision has.
     static lumo::CButton *Current(lumo::TButtonBase *button) { return &dynamic_cast<lumo::CButton &>(*button); }
@@ -81,9 +81,9 @@ protected:
     void StartUnit() override
     {
         WindowTest::StartUnit();
-        slideshow = false;
-        movecount = 0;
-        multiids.fill(QString());
+        current::slideshow = false;
+        current::movecount = 0;
+        current::multiids.fill(QString());
     }
 
     const QImage *Shown() const

@@ -4,6 +4,9 @@
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 class HistoryTest : public ViewerTest {

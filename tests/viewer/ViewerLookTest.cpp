@@ -5,6 +5,8 @@
 #include "platform/Registry.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+
 namespace {
 
 QColor Rgb(plat::TColor colour)

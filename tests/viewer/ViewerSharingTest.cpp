@@ -6,6 +6,9 @@
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 class SharingTest : public ViewerTest {

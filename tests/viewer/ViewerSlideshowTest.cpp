@@ -9,6 +9,8 @@
 #include "platform/ModalResult.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+
 namespace {
 
 class SlideshowTest : public ViewerTest {

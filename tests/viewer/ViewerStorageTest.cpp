@@ -5,6 +5,9 @@
 #include "tests/support/Unprivileged.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 class ViewerStorage : public ViewerTest {};

@@ -10,6 +10,9 @@
 #include "tests/support/TestTiming.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 
 namespace {
 

@@ -13,6 +13,9 @@
 #include "tests/support/ArrivalOrder.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 using glim::TImageLoader;

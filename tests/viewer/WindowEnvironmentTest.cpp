@@ -8,6 +8,9 @@
 #include "platform/SystemInfo.h"
 #include "tests/viewer/ViewerFixture.h"
 
+using namespace current;
+using namespace glim::unit_globals;
+
 namespace {
 
 // Inside a scope its pieces answer, and the scope around it answers for the rest;
