@@ -1,11 +1,16 @@
 #pragma once
-// The earlier edition's main window: the window both editions share
-// (viewer/ViewerWindow.h) without the Settings panel, the slideshow and the
-// six-picture grid, with buttons made from the earlier controls. Its differences
-// from the current edition are the block "What this edition decides" below. The
-// code is split by job: GlimUI.Build.cpp makes and lays out its own controls,
-// GlimUI.Look.cpp gives the buttons their design, GlimUI.cpp holds the start and
-// the edition's choices, GlimUI.Service.cpp its question after failed fetches.
+// The earlier edition's main window (namespace early, the earlier program): the
+// window both editions share (viewer/ViewerWindow.h) without the Settings panel,
+// the slideshow and the six-picture grid, with buttons made from the earlier
+// controls. Its differences from the current edition are the block "What this
+// edition decides" below.
+//
+// One file per feature:
+// - GlimUI.cpp       the window: its globals, start, the edition's choices (the
+//                    question after failed fetches among them), its button rows
+//                    and its layout;
+// - GlimUI.Look.cpp  the look: the buttons' colour schemes, icons and bitmap.
+// What both windows share lives in viewer/ (ViewerWindow.*.cpp, WindowButtons.*).
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -24,15 +29,12 @@
 
 namespace early {
 
-using glim::TViewerSettings;
-
 class CButton;
 class TForm1;
 class TAboutF;
 
 // Globals of the unit (the window's own state); the shared ones live with the
-// shared window.
-using namespace glim::unit_globals;
+// shared window (glim::unit_globals).
 extern TForm1 *Form1;
 // The program's About window (set by the entry, as Form1 is).
 extern TAboutF *AboutF;
@@ -40,7 +42,7 @@ extern TAboutF *AboutF;
 class TForm1 : public glim::TViewerWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const TViewerSettings &settings = TViewerSettings::FromBuild(),
+    explicit TForm1(const glim::TViewerSettings &settings = glim::TViewerSettings::FromBuild(),
                     glim::TWindowEnvironment environment = {}, QWidget *parent = nullptr);
 
     void BtAboutClick() override;

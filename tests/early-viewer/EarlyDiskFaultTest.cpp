@@ -48,7 +48,7 @@ TEST_F(EarlyDiskFaults, ClosingWithListsThatCannotBeWrittenKeepsThemOnDiskAndThe
         EXPECT_EQ(FileBytes("favlist.dat"), "fav001\r\n");
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), (QStringList{"favlist.dat", "history.dat"}))
             << "no temporary file is left beside the lists";
-        EXPECT_NE(early::FHTTP, nullptr);
+        EXPECT_NE(glim::FHTTP, nullptr);
         form.reset();
         reports.clear();
         disk.Unmount();

@@ -87,7 +87,7 @@ TEST_F(EarlyFetchTest, OkLeavesSaveReloadAndWebWithAnEmptyAddress)
 {
     TakeServiceDown();
     early::TForm1 &w = Open();
-    early::currentid = "abc123";
+    glim::currentid = "abc123";
 
     AnswerInTurn({"Ok", "Ok", "Ok"});
     ASSERT_TRUE(Handle([&] { w.BtSaveClick(); }));

@@ -54,7 +54,7 @@ TEST_F(EarlyViewerTest, GenerateShowsThePictureAndClearEmptiesTheSlot)
     EXPECT_TRUE(w.BtReload->isEnabled());
     Handle([&] { w.BtClearClick(); });
     EXPECT_FALSE(PictureShown());
-    EXPECT_EQ(early::currentid, "good01") << "Reload, Save and Copy still act on the cleared code";
+    EXPECT_EQ(glim::currentid, "good01") << "Reload, Save and Copy still act on the cleared code";
 }
 
 // A page as the service serves it: meta tags naming the picture before the picture
