@@ -103,11 +103,17 @@ std::future<TBegunSetUp> &PendingSetUp()
     return pending;
 }
 
+// What the set-up finds out once fontconfig is set up.
+TBegunSetUp FindSetUp()
+{
+    return TBegunSetUp{PlainFontFile(kIconFamily), FontFilesDigest()};
+}
+
 // BeginFontSetUp's findings, or the same found now when it was not called.
 TBegunSetUp TakeBegunSetUp()
 {
     std::future<TBegunSetUp> &pending = PendingSetUp();
-    return pending.valid() ? pending.get() : TBegunSetUp{PlainFontFile(kIconFamily), FontFilesDigest()};
+    return pending.valid() ? pending.get() : FindSetUp();
 }
 
 void UsePlainIconFontFile(const QString &file)
@@ -175,7 +181,7 @@ void BeginFontSetUp()
 {
     PendingSetUp() = std::async(std::launch::async, [] {
         FcInit();
-        return TBegunSetUp{PlainFontFile(kIconFamily), FontFilesDigest()};
+        return FindSetUp();
     });
 }
 

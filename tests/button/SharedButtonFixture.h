@@ -36,8 +36,7 @@ protected:
     }
 
     bool appActive = true;
-    const testsvc::TScopedEnvironment activeAnswer{
-        [this](plat::TEnvironment &process) { process.ApplicationActive = [this] { return appActive; }; }};
+    const testsvc::TScopedApplicationActive activeAnswer{appActive};
     QWidget form;
     Button *button = nullptr;
 };

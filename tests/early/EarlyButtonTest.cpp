@@ -59,8 +59,7 @@ protected:
     }
 
     bool appActive = false;
-    const testsvc::TScopedEnvironment activeAnswer{
-        [this](plat::TEnvironment &process) { process.ApplicationActive = [this] { return appActive; }; }};
+    const testsvc::TScopedApplicationActive activeAnswer{appActive};
     QWidget form;
     CButton *button = nullptr;
 };

@@ -37,4 +37,17 @@ private:
     std::shared_ptr<const plat::TEnvironment> previous_;
 };
 
+// The process answers whether the application is active from a flag the test
+// keeps (and outlives this scope).
+class TScopedApplicationActive {
+public:
+    explicit TScopedApplicationActive(const bool &active)
+        : scope_([&active](plat::TEnvironment &process) { process.ApplicationActive = [&active] { return active; }; })
+    {
+    }
+
+private:
+    TScopedEnvironment scope_;
+};
+
 } // namespace testsvc
