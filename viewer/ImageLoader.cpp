@@ -66,15 +66,23 @@ TLoadResult Shown(QImage picture)
     return result;
 }
 
-// Qt's reader: every format besides PNG, and any PNG libspng refuses, so nothing
-// Qt's reader can show is ever taken as invalid.
+// MNG animations are not pictures here: the service never serves them, Windows
+// does not decode them, and libmng (unmaintained) leaks memory on damaged files.
+bool RefusedFormat(const QByteArray &format)
+{
+    return format == "mng";
+}
+
+// Qt's reader: every other format besides PNG, and any PNG libspng refuses, so
+// nothing Qt's reader can show is ever taken as invalid.
 TLoadResult DecodeWithQt(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kDecodeLimitMB);
     TLoadResult result;
-    result.Picture = reader.read();
+    if (!RefusedFormat(reader.format())) // the format is told by the content alone
+        result.Picture = reader.read();
     result.Outcome = result.Picture.isNull() ? TLoadOutcome::Invalid : TLoadOutcome::Shown;
     return result;
 }

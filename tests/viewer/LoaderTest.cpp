@@ -28,17 +28,6 @@ using glim::TLoadOutcome;
 
 namespace {
 
-uint32_t Crc32(const QByteArray &bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A small PNG whose header claims 60000 x 60000 pixels (about 14 GB decoded).
 QByteArray HugeClaimPng()
 {
@@ -46,8 +35,19 @@ QByteArray HugeClaimPng()
     const qsizetype ihdr = png.indexOf("IHDR");
     for (int field = 0; field < 2; ++field)
         qToBigEndian<uint32_t>(60000, png.data() + ihdr + 4 + 4 * field);
-    qToBigEndian<uint32_t>(Crc32(png.mid(ihdr, 4 + 13)), png.data() + ihdr + 4 + 13);
+    qToBigEndian<uint32_t>(pngfixture::Crc32(png.mid(ihdr, 4 + 13)), png.data() + ihdr + 4 + 13);
     return png;
+}
+
+// A one-frame MNG of a picture of that size, laid out as ImageMagick writes one:
+// the MNG signature and header, a PNG's chunks, the MNG end.
+QByteArray Mng(uint32_t width, uint32_t height)
+{
+    QByteArray header;
+    for (const uint32_t field : {width, height, 0u, 0u, 0u, 0u, 1u}) // then tick rate, counts, play time, profile
+        header += pngfixture::BigEndian(field);
+    return QByteArray("\x8AMNG\r\n\x1A\n", 8) + pngfixture::Chunk("MHDR", header) +
+           testsvc::PngBytes(int(width), int(height)).mid(8) + pngfixture::Chunk("MEND", {});
 }
 
 // A PNG of noise: it hardly compresses, so it takes many pieces to arrive.
@@ -123,6 +123,7 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     service->RoutePicture("img/alpha.png", testsvc::Encoded(translucent));
     service->RoutePicture("img/a.jpg", testsvc::PictureBytes("JPG", 8, 6), "image/jpeg");
     service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
+    service->RoutePicture("img/a.mng", Mng(4, 3), "video/x-mng");
     service->RoutePicture("img/gone.png", QByteArray(503, 'x'));
     service->RoutePicture("img/gonepng.png", gonePng);
     // A picture that would decode is still the notice at exactly 503 bytes.
@@ -151,6 +152,7 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
         {"img/slow.png", TLoadOutcome::Shown, {160, 120}}, // decoded while it arrives
         {"img/a.jpg", TLoadOutcome::Shown, {8, 6}},
         {"img/a.bmp", TLoadOutcome::Shown, {5, 5}},
+        {"img/a.mng", TLoadOutcome::Invalid, {}}, // an animation, not a picture
         {"img/gone.png", TLoadOutcome::Gone, {}},
         {"img/gonepng.png", TLoadOutcome::Gone, {}},
         {"img/gone503.png", TLoadOutcome::Gone, {}},
