@@ -66,39 +66,42 @@ TLoadResult Shown(QImage picture)
     return result;
 }
 
-// MNG animations are not pictures here: the service never serves them, Windows
-// does not decode them, and libmng (unmaintained) leaks memory on damaged files.
-bool RefusedFormat(const QByteArray &format)
+// The formats besides PNG that are shown, as Qt's reader names them from the
+// content: those screenshots and web pictures come in, which Windows shows too.
+// Icons are not among them because their PNG frames go to libpng, which takes and
+// zeroes whatever length a chunk claims (hundreds of megabytes for a tiny file);
+// MNG, SVG, Targa and the X and netpbm formats Windows does not show at all (and
+// libmng leaks memory on damaged files).
+bool ShownByQt(const QByteArray &format)
 {
-    return format == "mng";
+    static const QByteArrayList kFormats = {"bmp", "gif", "jpeg", "tiff", "webp"};
+    return kFormats.contains(format);
 }
 
-// Qt's reader: every other format besides PNG, and any PNG libspng refuses, so
-// nothing Qt's reader can show is ever taken as invalid.
 TLoadResult DecodeWithQt(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kDecodeLimitMB);
-    TLoadResult result;
-    if (!RefusedFormat(reader.format())) // the format is told by the content alone
-        result.Picture = reader.read();
-    result.Outcome = result.Picture.isNull() ? TLoadOutcome::Invalid : TLoadOutcome::Shown;
-    return result;
+    if (!ShownByQt(reader.format()))
+        return Without(TLoadOutcome::Invalid);
+    QImage picture = reader.read();
+    return picture.isNull() ? Without(TLoadOutcome::Invalid) : Shown(std::move(picture));
 }
 
+// A PNG is libspng's alone: one it refuses must not reach libpng through Qt's reader.
 TLoadResult DecodeFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= (int64_t(kDecodeLimitMB) << 20)) {
-        const QByteArray start = file.peek(8);
-        if (HasPngSignature(start.constData(), size_t(start.size()))) {
-            QImage picture = DecodePng(file.readAll(), kDecodeLimitMB);
-            if (!picture.isNull())
-                return Shown(std::move(picture));
-        }
-    }
-    return DecodeWithQt(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Without(TLoadOutcome::Invalid);
+    const QByteArray start = file.peek(8);
+    if (!HasPngSignature(start.constData(), size_t(start.size())))
+        return DecodeWithQt(fileName);
+    if (file.size() > (int64_t(kDecodeLimitMB) << 20))
+        return Without(TLoadOutcome::Invalid);
+    QImage picture = DecodePng(file.readAll(), kDecodeLimitMB);
+    return picture.isNull() ? Without(TLoadOutcome::Invalid) : Shown(std::move(picture));
 }
 
 } // namespace
@@ -113,7 +116,7 @@ TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &de
         return Without(TLoadOutcome::Missing);
     if (decoded.State == TStreamingDecoder::TState::Decoded)
         return Shown(std::move(decoded.Picture));
-    return DecodeWithQt(fileName);
+    return DecodeFile(fileName); // what the decoder did not take: the file left behind decides
 }
 
 TLoadResult CheckDownload(const QString &fileName)

@@ -74,7 +74,8 @@ std::optional<QString> SavedPictureSuffix(const QString &address);
 // Size of the file in bytes, -1 when there is none.
 int64_t FileSize(const QString &fileName);
 // The check of a downloaded file: the 503-byte notice, no file, or the decode
-// within the allocation limit (MNG animations are refused).
+// within the allocation limit: PNG by libspng alone, BMP, GIF, JPEG, TIFF and WebP
+// by Qt's reader; any other format is invalid.
 TLoadResult CheckDownload(const QString &fileName);
 // The same check for a body the decoder saw while it arrived (complete: the
 // transfer ended well): a picture it made is taken as it is.

@@ -2,8 +2,7 @@
 // Decodes a PNG while its bytes still arrive: the transfer feeds every piece it
 // receives, a thread of the decoder's own turns them into pixels meanwhile, and
 // Finish hands over the picture once the transfer ended. Bytes that are no PNG,
-// and a PNG libspng refuses, are left to the caller (it decodes the file with
-// Qt's reader).
+// and a PNG libspng refuses, are left to the caller (the file decides).
 #include <QImage>
 
 #include <condition_variable>

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -123,7 +127,6 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     service->RoutePicture("img/alpha.png", testsvc::Encoded(translucent));
     service->RoutePicture("img/a.jpg", testsvc::PictureBytes("JPG", 8, 6), "image/jpeg");
     service->RoutePicture("img/a.bmp", testsvc::PictureBytes("BMP", 5, 5), "image/bmp");
-    service->RoutePicture("img/a.mng", Mng(4, 3), "video/x-mng");
     service->RoutePicture("img/gone.png", QByteArray(503, 'x'));
     service->RoutePicture("img/gonepng.png", gonePng);
     // A picture that would decode is still the notice at exactly 503 bytes.
@@ -152,7 +155,6 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
         {"img/slow.png", TLoadOutcome::Shown, {160, 120}}, // decoded while it arrives
         {"img/a.jpg", TLoadOutcome::Shown, {8, 6}},
         {"img/a.bmp", TLoadOutcome::Shown, {5, 5}},
-        {"img/a.mng", TLoadOutcome::Invalid, {}}, // an animation, not a picture
         {"img/gone.png", TLoadOutcome::Gone, {}},
         {"img/gonepng.png", TLoadOutcome::Gone, {}},
         {"img/gone503.png", TLoadOutcome::Gone, {}},
@@ -174,6 +176,87 @@ TEST_F(LoadTask, OutcomesFollowTheFileLeftBehind)
     }
     EXPECT_EQ(service->Hits("img/moved.png"), 1);
     EXPECT_EQ(service->Hits("img/0_173a7b_211be8ff.png"), 0);
+}
+
+QByteArray SmallGif() // 1 x 1, as ImageMagick writes it
+{
+    static const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                          0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04,
+                                          0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                          0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+// A small PNG with a text chunk before its pixel data that claims claimed bytes
+// and holds none: the file ends with the pixel data and end chunk.
+QByteArray PngClaimingText(uint32_t claimed)
+{
+    const QByteArray png = testsvc::PngBytes(4, 3);
+    const qsizetype idat = png.indexOf("IDAT") - 4;
+    return png.left(idat) + pngfixture::BigEndian(claimed) + "tEXt" + png.mid(idat);
+}
+
+// Only the formats screenshots and web pictures come in are shown, whatever Qt's
+// reader could read; the format is told by the content, never by the name.
+TEST(CheckDownload, PicturesComeInTheFormatsScreenshotsUse)
+{
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"3\">"
+                           "<rect width=\"4\" height=\"3\" fill=\"red\"/></svg>";
+    struct Case {
+        const char *kind;
+        QByteArray bytes;
+        TLoadOutcome outcome;
+    } const cases[] = {
+        {"PNG", testsvc::PictureBytes("PNG", 4, 3), TLoadOutcome::Shown},
+        {"JPEG", testsvc::PictureBytes("JPEG", 4, 3), TLoadOutcome::Shown},
+        {"BMP", testsvc::PictureBytes("BMP", 4, 3), TLoadOutcome::Shown},
+        {"GIF", SmallGif(), TLoadOutcome::Shown},
+        {"TIFF", testsvc::PictureBytes("TIFF", 4, 3), TLoadOutcome::Shown},
+        {"WebP", testsvc::PictureBytes("WEBP", 4, 3), TLoadOutcome::Shown},
+        {"icon", testsvc::PictureBytes("ICO", 4, 3), TLoadOutcome::Invalid},
+        {"MNG animation", Mng(4, 3), TLoadOutcome::Invalid},
+        {"SVG", svg, TLoadOutcome::Invalid},
+        {"X pixmap", testsvc::PictureBytes("XPM", 4, 3), TLoadOutcome::Invalid},
+        {"netpbm", testsvc::PictureBytes("PPM", 4, 3), TLoadOutcome::Invalid},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("temp.png");
+    for (const Case &c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.kind;
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(c.bytes) == c.bytes.size()) << c.kind;
+        out.close();
+        const glim::TLoadResult result = glim::CheckDownload(file);
+        EXPECT_EQ(result.Outcome, c.outcome) << c.kind;
+        EXPECT_EQ(result.Picture.isNull(), c.outcome != TLoadOutcome::Shown) << c.kind;
+    }
+}
+
+// A tiny file must not cost much memory whatever its chunks claim (libpng, behind
+// Qt's reader, would take and zero the gigabyte). Measured in a child process,
+// whose peak starts at its fork, so the parent's earlier peaks cannot hide it.
+TEST(CheckDownloadDeathTest, AChunkClaimingAGigabyteCostsLittleMemory)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("temp.png");
+    QFile out(file);
+    const QByteArray bytes = PngClaimingText(1u << 30);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    const auto peakMB = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / 1024;
+    };
+    EXPECT_EXIT(
+        {
+            const long before = peakMB();
+            const bool invalid = glim::CheckDownload(file).Outcome == TLoadOutcome::Invalid;
+            const long grown = peakMB() - before;
+            std::fprintf(stderr, "invalid %d, peak grew by %ld MB\n", int(invalid), grown);
+            std::_Exit(invalid && grown < 64 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "invalid 1");
 }
 
 // PNG files as common tools write them (chunks before and after the pixel data,
