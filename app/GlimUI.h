@@ -67,6 +67,9 @@ public:
     QTimer *ShowTimer;
     glim::TImageCollection MultiCollect;
 
+    // A button of this window as what NewButton made it: a lumo::CButton.
+    static lumo::CButton &Revised(lumo::TButtonBase *button);
+
     // Panels, about, the timer.
     void BtSettingsClick();
     void CloseSetClick();
@@ -110,8 +113,6 @@ private:
     void ClearGrid() override;
     void ShowSinglePicture() override;
 
-    // A button of this window as what NewButton made it: a lumo::CButton.
-    static lumo::CButton &Revised(lumo::TButtonBase *button);
     // The window (GlimUI.cpp).
     void CreateControls();
     void SetUpButtons();

@@ -12,8 +12,8 @@ namespace bench {
 template <class Button>
 struct BenchButton {
     // The application counts as active, as on a desktop where the program has the focus.
-    const testsvc::TScopedEnvironment active{
-        [](plat::TEnvironment &process) { process.ApplicationActive = [] { return true; }; }};
+    static constexpr bool kActive = true;
+    const testsvc::TScopedApplicationActive active{kActive};
     QWidget form;
     Button *button;
 

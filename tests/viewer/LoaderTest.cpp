@@ -196,6 +196,13 @@ QByteArray PngClaimingText(uint32_t claimed)
     return png.left(idat) + pngfixture::BigEndian(claimed) + "tEXt" + png.mid(idat);
 }
 
+// Makes bytes the whole content of the file at path.
+bool WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Only the formats screenshots and web pictures come in are shown, whatever Qt's
 // reader could read; the format is told by the content, never by the name.
 TEST(CheckDownload, PicturesComeInTheFormatsScreenshotsUse)
@@ -223,9 +230,7 @@ TEST(CheckDownload, PicturesComeInTheFormatsScreenshotsUse)
     const QString file = dir.filePath("temp.png");
     for (const Case &c : cases) {
         ASSERT_FALSE(c.bytes.isEmpty()) << c.kind;
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(c.bytes) == c.bytes.size()) << c.kind;
-        out.close();
+        ASSERT_TRUE(WriteWhole(file, c.bytes)) << c.kind;
         const glim::TLoadResult result = glim::CheckDownload(file);
         EXPECT_EQ(result.Outcome, c.outcome) << c.kind;
         EXPECT_EQ(result.Picture.isNull(), c.outcome != TLoadOutcome::Shown) << c.kind;
@@ -239,10 +244,7 @@ TEST(CheckDownloadDeathTest, AChunkClaimingAGigabyteCostsLittleMemory)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("temp.png");
-    QFile out(file);
-    const QByteArray bytes = PngClaimingText(1u << 30);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-    out.close();
+    ASSERT_TRUE(WriteWhole(file, PngClaimingText(1u << 30)));
     const auto peakMB = [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

@@ -13,7 +13,7 @@
 class ViewerTest : public WindowTest<current::TForm1, lumo::CButton> {
 protected:
     // A button of the window with what only the current revision has.
-    static lumo::CButton *Current(lumo::TButtonBase *button) { return &dynamic_cast<lumo::CButton &>(*button); }
+    static lumo::CButton *Current(lumo::TButtonBase *button) { return &current::TForm1::Revised(button); }
 
     // Every random page links to this picture.
     void ServeEveryPage(const QString &picturePath)
