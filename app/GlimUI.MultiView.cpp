@@ -12,7 +12,6 @@
 #include "controls/dialogs/Lumo.Dialogs.h"
 #include "viewer/ImageService.h"
 #include "viewer/WindowHelpers.h"
-#include "platform/BlockingCall.h"
 #include "platform/Exceptions.h"
 
 namespace current {
@@ -31,11 +30,14 @@ private:
     TGridFetch *&slot_;
 };
 
+// (A braced list right in a coroutine's body does not compile with GCC 12.)
+const std::vector<int> kAllCells = {1, 2, 3, 4, 5, 6};
+
 } // namespace
 
 using namespace glim::unit_globals;
 
-void TForm1::FillMultiView()
+plat::TTask TForm1::FillMultiView()
 {
     // The grid and a single-picture load share the picture slot: a load still
     // running ends here, unseen.
@@ -44,21 +46,21 @@ void TForm1::FillMultiView()
     MultiViewList->show();
     ShowLoadingPanel();
     MultiCollect.Clear();
-    FetchCells({1, 2, 3, 4, 5, 6}, 1);
+    co_await FetchCells(kAllCells, 1);
     MultiViewList->update();
     InfoPn->hide();
 }
 
-void TForm1::LoadMultiImage(int Index, int Attempt)
+plat::TTask TForm1::LoadMultiImage(int Index, int Attempt)
 {
-    FetchCells({Index}, Attempt);
+    co_await FetchCells(std::vector<int>(1, Index), Attempt);
 }
 
-// Fetches the cells side by side, in one wait of the window (it repaints and takes
-// no input meanwhile), then applies what each gave in cell order. A cell whose page
+// Fetches the cells side by side while the window is busy (it repaints and takes no
+// input meanwhile), then applies what each gave in cell order. A cell whose page
 // fetches failed asks the user before the cells after it are applied; declining
 // ends the fill there, and nothing the later cells fetched is kept.
-void TForm1::FetchCells(const std::vector<int> &cells, int attempt)
+plat::TTask TForm1::FetchCells(std::vector<int> cells, int attempt)
 {
     const std::shared_ptr<plat::THttpClient> http = FHTTP; // the close releases FHTTP
     if (!http)
@@ -72,23 +74,27 @@ void TForm1::FetchCells(const std::vector<int> &cells, int attempt)
     TGridFetch fetch({.Http = http,
                             .ServiceBase = ServiceBase(),
                             .Folder = folder && folder->isValid() ? folder->path() : QString(),
-                            .Draw = CodeDrawer(),
-                            .FetchAttempts = FetchAttempts()},
-                           cells, attempt);
+                      .Draw = CodeDrawer(),
+                      .FetchAttempts = FetchAttempts(),
+                      .Worker = &Worker(),
+                      .Cancel = plat::NewCancelFlag()},
+                     cells, attempt);
     const TFillUnderWay underWay(gridFetch_, fetch);
-    RunGridFetch(fetch);
+    co_await RunGridFetch(fetch);
     for (const int cell : cells)
         for (;;) {
             if (ApplyCellSteps(fetch, cell) != TGridFetch::TCellState::FetchesFailed)
                 break;
             fetch.Resume(cell, FetchesAfterFailedSeries());
-            RunGridFetch(fetch);
+            co_await RunGridFetch(fetch);
         }
 }
 
-void TForm1::RunGridFetch(TGridFetch &fetch)
+plat::TTask TForm1::RunGridFetch(TGridFetch &fetch)
 {
-    plat::WaitForBlockingCall(this, [&fetch](const std::atomic<bool> &cancel) { fetch.Run(cancel); });
+    auto settled = BusyState().Await<bool>(
+        [&fetch](const plat::TDelivery<bool> &deliver) { fetch.Run([deliver] { deliver(true); }); });
+    co_await settled;
 }
 
 // RandomID for the fill's worker: the history as it is now, and the codes the fill
@@ -159,18 +165,20 @@ void TForm1::closeEvent(QCloseEvent *event)
     TViewerWindow::closeEvent(event);
 }
 
-void TForm1::MultVClick(glim::TPictureView *Sender)
+plat::TTask TForm1::MultVClick(glim::TPictureView *Sender)
 {
     if (slideshow) {
         SwitchSlideshow(true);
-        return;
+        co_return;
     }
     const int cell = Sender->property("Tag").toInt();
     QString address;
     try {
-        GetImageDat(multiids[static_cast<size_t>(cell)], 1, address);
+        co_await GetImageDat(multiids[static_cast<size_t>(cell)], 1, address);
     } catch (const plat::Exception &) {
-        // a failed or cancelled fetch leaves the grid as it is
+        // a failed or declined fetch leaves the grid as it is; a close ends the pick
+        if (BusyState().Cancelled())
+            throw;
     }
     if (!address.isEmpty()) {
         try {
@@ -190,7 +198,7 @@ void TForm1::CreateMultiView()
         auto *view = new glim::TPictureView(MultiViewList);
         view->setObjectName(QStringLiteral("MultV_%1").arg(cell));
         view->setProperty("Tag", cell);
-        view->OnClick = [this](glim::TPictureView *sender) { MultVClick(sender); };
+        view->OnClick = [this](glim::TPictureView *sender) { Act([this, sender] { return MultVClick(sender); }); };
         view->OnMouseMove = [this](glim::TPictureView *sender, Qt::KeyboardModifiers shift, int x, int y) {
             PauseShow(sender, shift, x, y);
         };
@@ -220,9 +228,9 @@ bool TForm1::GridChosen() const
     return MultiView->isChecked();
 }
 
-void TForm1::FillGrid()
+plat::TTask TForm1::FillGrid()
 {
-    FillMultiView();
+    co_await FillMultiView();
 }
 
 void TForm1::RedrawGrid()

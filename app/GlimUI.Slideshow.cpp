@@ -43,13 +43,13 @@ protected:
 // The picture's clicks and movements reach the slideshow; its pause banner.
 void TForm1::CreateSlideshowControls()
 {
-    imgd->OnClick = [this](glim::TPictureView *) { imgdClick(); };
+    imgd->OnClick = [this](glim::TPictureView *) { ActNow([this] { imgdClick(); }); };
     imgd->OnMouseMove = [this](glim::TPictureView *sender, Qt::KeyboardModifiers shift, int x, int y) {
         PauseShow(sender, shift, x, y);
     };
     auto *pause = new TClickLabel(QString::fromUtf16(u"\u23F8\uFE0F\u25B6\uFE0F Show Paused [CLICK TO RESUME]"), iholdaa);
     ShowPause = pause;
-    pause->OnClick = [this] { ShowPauseClick(); };
+    pause->OnClick = [this] { ActNow([this] { ShowPauseClick(); }); };
     ShowPause->setAlignment(Qt::AlignCenter);
     ShowPause->setFont(plat::TFont::Named(QStringLiteral("Segoe UI"), -16, true).ToQFont());
     // Only the background is the banner's own; the text colour comes from the look
@@ -115,8 +115,9 @@ void TForm1::SwitchSlideshow(bool Stop)
         EnterShowWindowState();
         holdMargins_ = false;
         LayOutWindow();
-        ShowTimerTimer();
         ShowTimer->start();
+        // The first step comes at once, as soon as the action that started the show ends.
+        BusyState().WhenIdle([this] { return ShowTimerTimer(); });
         return;
     }
     holdMargins_ = true;
@@ -164,10 +165,10 @@ void TForm1::LeaveShowWindowState()
         setGeometry(normalGeometry_);
 }
 
-void TForm1::ShowTimerTimer()
+plat::TTask TForm1::ShowTimerTimer()
 {
     ShowTimer->stop();
-    GenerateNew();
+    co_await GenerateNew();
     if (slideshow)
         ShowTimer->start(); // a fresh period from now
 }

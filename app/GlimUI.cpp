@@ -70,6 +70,7 @@ TForm1::TForm1(const glim::TViewerSettings &settings, glim::TWindowEnvironment e
 
 TForm1::~TForm1()
 {
+    BusyState().Cancel(); // a grid fill under way ends while the grid is there
     SetPointerHidden(false); // a show running at the close hid it
 }
 
@@ -136,7 +137,7 @@ void TForm1::CreateControls()
     CreateTimersAndMenus();
     ShowTimer = new QTimer(this);
     ShowTimer->setInterval(5000);
-    connect(ShowTimer, &QTimer::timeout, this, [this] { Handle([this] { ShowTimerTimer(); }); });
+    connect(ShowTimer, &QTimer::timeout, this, [this] { Act([this] { return ShowTimerTimer(); }); });
     ApplyButtonDesign();
     LayOutWindow();
     // Settings is the leftmost panel; its button comes after Copy.
@@ -150,7 +151,7 @@ void TForm1::SetUpButtons()
         glim::SetCaptionFace(*glyph, QStringLiteral("Segoe Fluent Icons"), -16);
     Revised(Back).SetShowCaption(false);
     Revised(Next).SetShowCaption(false);
-    BtSettings->OnClick = [this](lumo::TButtonBase *) { BtSettingsClick(); };
+    BtSettings->OnClick = [this](lumo::TButtonBase *) { ActNow([this] { BtSettingsClick(); }); };
 }
 
 // The Settings panel, left of Favorites: the options and the slideshow's start.
@@ -167,7 +168,7 @@ void TForm1::CreateSettingsPanel()
     CButton1 = MakeButton(Settings, QStringLiteral("Start Slideshow"));
     CButton1->setGeometry(20, 148, 181, 32);
     CButton1->setObjectName(QStringLiteral("CButton1"));
-    CButton1->OnClick = [this](lumo::TButtonBase *) { CButton1Click(); };
+    CButton1->OnClick = [this](lumo::TButtonBase *) { ActNow([this] { CButton1Click(); }); };
 }
 
 void TForm1::BtSettingsClick()

@@ -13,7 +13,7 @@
 // - GlimUI.MultiView.cpp  the six-picture grid: its views, the fill, picking a
 //                         picture, its part in the loads and the guard of the
 //                         actions on the picture on show; the fill's transfers run
-//                         side by side on a worker thread in GridFetch.{h,cpp};
+//                         side by side in GridFetch.{h,cpp};
 // - GlimUI.Look.cpp       the look: the buttons' colour schemes, icons and pictures
 //                         (the Save button's is begun at start, in SavePicture.{h,cpp}).
 // What both windows share lives in viewer/ (ViewerWindow.*.cpp, WindowButtons.*).
@@ -79,14 +79,14 @@ public:
     // The slideshow.
     void CButton1Click();
     void SwitchSlideshow(bool Stop);
-    void ShowTimerTimer();
+    plat::TTask ShowTimerTimer();
     void PauseShow(QWidget *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
     void ShowPauseClick();
     void imgdClick();
 
     // The six-picture grid.
-    void LoadMultiImage(int Index, int Attempt);
-    void MultVClick(glim::TPictureView *Sender);
+    plat::TTask LoadMultiImage(int Index, int Attempt);
+    plat::TTask MultVClick(glim::TPictureView *Sender);
 
     // The grid refuses the actions on the picture on show.
     void CheckMultiView() override;
@@ -108,7 +108,7 @@ private:
     bool SkipsSeenCodes() const override;
     bool GeneratesAfterFailedLoad() const override;
     bool GridChosen() const override;
-    void FillGrid() override;
+    plat::TTask FillGrid() override;
     void RedrawGrid() override;
     void ClearGrid() override;
     void ShowSinglePicture() override;
@@ -129,9 +129,9 @@ private:
     // The grid (GlimUI.MultiView.cpp).
     void CreateMultiView();
     void PlaceGridCells();
-    void FillMultiView();
-    void FetchCells(const std::vector<int> &cells, int attempt);
-    void RunGridFetch(TGridFetch &fetch);
+    plat::TTask FillMultiView();
+    plat::TTask FetchCells(std::vector<int> cells, int attempt);
+    plat::TTask RunGridFetch(TGridFetch &fetch);
     std::function<QString()> CodeDrawer();
     TGridFetch::TCellState ApplyCellSteps(TGridFetch &fetch, int cell);
     void ShowCellPicture(int cell, glim::TLoadResult &result);

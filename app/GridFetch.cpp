@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include "platform/BusyState.h"
 #include "viewer/ImageService.h"
+#include "viewer/StreamingDecoder.h"
 
 namespace current {
 
@@ -15,58 +17,104 @@ using glim::PictureExtension;
 using glim::TLoadOutcome;
 using glim::TLoadResult;
 using glim::TStreamingDecoder;
+using TEnd = plat::THttpClient::TEnd;
 
-TGridFetch::TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt) : setup_(std::move(setup))
+// The cells' chains. Lives as long as the fill or a transfer of it; the ends that
+// come back look at it only while the fill is under way.
+struct TGridFetch::TCore : std::enable_shared_from_this<TCore> {
+    struct TCell {
+        TCellState State = TCellState::Done;
+        int Attempt = 1;
+        int FetchesLeft = 0;
+        int Drawn = 0;                   // codes of the cell's share taken
+        QString Code;                    // the code of the last page asked for
+        std::optional<QString> GoOnWith; // an address to go on with, after the question
+        std::vector<TStep> Steps;
+    };
+
+    TSetup Setup;
+    std::array<TCell, kCells + 1> Cells; // index 1 to 6
+    std::vector<std::array<QString, kCells>> Codes;
+    int Running = 0; // transfers and checks under way
+    bool Over = false;
+    std::function<void()> Settled;
+
+    QString CellCode(int cell, int index);
+    void Start();
+    void FetchPage(int cell);
+    void PageEnded(int cell, const TEnd &end);
+    void GoOn(int cell, const QString &address);
+    void DownloadEnded(int cell, TLoadResult result);
+    void AttemptEnded(int cell, TLoadResult result);
+    void CheckSettled();
+    // Runs step on this thread when the fill is still under way. Other threads hold
+    // the core only weakly: it (and the client in it) goes on this thread.
+    template <class F> static void Back(const std::weak_ptr<TCore> &core, F step)
+    {
+        plat::PostToMainThread([core, step = std::move(step)]() mutable {
+            if (const std::shared_ptr<TCore> alive = core.lock(); alive && !alive->Over)
+                step(*alive);
+        });
+    }
+};
+
+TGridFetch::TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt) : core_(std::make_shared<TCore>())
 {
+    core_->Setup = std::move(setup);
     for (const int cell : cells) {
-        TCell &c = cells_.at(static_cast<size_t>(cell));
+        TCore::TCell &c = core_->Cells.at(static_cast<size_t>(cell));
         c.State = TCellState::Running;
         c.Attempt = attempt;
-        c.FetchesLeft = setup_.FetchAttempts;
+        c.FetchesLeft = core_->Setup.FetchAttempts;
     }
 }
 
-QString TGridFetch::CellCode(int cell, int index)
+TGridFetch::~TGridFetch()
 {
-    while (codes_.size() <= static_cast<size_t>(index)) {
+    core_->Over = true;
+    *core_->Setup.Cancel = true;
+    core_->Setup.Http->Wake();
+}
+
+// Codes are drawn six at a time, one for each cell in cell order, so which code a
+// cell gets never depends on timing.
+QString TGridFetch::TCore::CellCode(int cell, int index)
+{
+    while (Codes.size() <= static_cast<size_t>(index)) {
         std::array<QString, kCells> round;
         for (QString &code : round)
-            code = setup_.Draw();
-        codes_.push_back(round);
+            code = Setup.Draw();
+        Codes.push_back(round);
     }
-    return codes_[static_cast<size_t>(index)][static_cast<size_t>(cell - 1)];
+    return Codes[static_cast<size_t>(index)][static_cast<size_t>(cell - 1)];
 }
 
-void TGridFetch::Run(const std::atomic<bool> &cancel)
+void TGridFetch::Run(std::function<void()> settled)
 {
-    plat::THttpTransfers transfers(*setup_.Http, &cancel);
+    core_->Settled = std::move(settled);
+    core_->Start();
+}
+
+void TGridFetch::TCore::Start()
+{
     for (int cell = 1; cell <= kCells; ++cell) {
-        TCell &c = cells_[static_cast<size_t>(cell)];
+        TCell &c = Cells[static_cast<size_t>(cell)];
         if (c.State != TCellState::Running)
             continue;
         if (c.GoOnWith) {
-            const QString address = *c.GoOnWith;
-            c.GoOnWith.reset();
-            Record(cell, TStep{TStep::TKind::PageFetched, c.Code, {}});
-            GoOn(transfers, cell, address);
+            const QString address = *std::exchange(c.GoOnWith, std::nullopt);
+            c.Steps.push_back(TStep{TStep::TKind::PageFetched, c.Code, {}});
+            GoOn(cell, address);
         } else {
-            FetchPage(transfers, cell);
+            FetchPage(cell);
         }
     }
-    while (const std::optional<plat::THttpTransfers::TEnd> end = transfers.Next()) {
-        if (cancel)
-            continue; // the fill is over: what still ends counts for nothing
-        if (cells_[static_cast<size_t>(end->Tag)].Decoder != nullptr)
-            DownloadEnded(transfers, end->Tag, end->Ok);
-        else
-            PageEnded(transfers, end->Tag, *end);
-    }
+    CheckSettled();
 }
 
 void TGridFetch::Resume(int cell, int fetches)
 {
-    TCell &c = cells_.at(static_cast<size_t>(cell));
-    std::lock_guard<std::mutex> lock(lock_);
+    TCore::TCell &c = core_->Cells.at(static_cast<size_t>(cell));
     c.State = TCellState::Running;
     c.FetchesLeft = fetches;
     if (fetches == 0)
@@ -75,91 +123,98 @@ void TGridFetch::Resume(int cell, int fetches)
 
 std::vector<TGridFetch::TStep> TGridFetch::TakeSteps(int cell, TCellState &state)
 {
-    TCell &c = cells_.at(static_cast<size_t>(cell));
-    std::lock_guard<std::mutex> lock(lock_);
+    TCore::TCell &c = core_->Cells.at(static_cast<size_t>(cell));
     state = c.State;
     return std::exchange(c.Steps, {});
 }
 
-void TGridFetch::FetchPage(plat::THttpTransfers &transfers, int cell)
+void TGridFetch::TCore::FetchPage(int cell)
 {
-    TCell &c = cells_[static_cast<size_t>(cell)];
+    TCell &c = Cells[static_cast<size_t>(cell)];
     c.Code = CellCode(cell, c.Drawn++);
-    transfers.Get(cell, setup_.ServiceBase + c.Code);
+    ++Running;
+    Setup.Http->StartGet(Setup.ServiceBase + c.Code, Setup.Cancel, [core = weak_from_this(), cell](TEnd end) {
+        Back(core, [cell, end = std::move(end)](TCore &alive) { alive.PageEnded(cell, end); });
+    });
 }
 
-void TGridFetch::PageEnded(plat::THttpTransfers &transfers, int cell, const plat::THttpTransfers::TEnd &end)
+void TGridFetch::TCore::PageEnded(int cell, const TEnd &end)
 {
-    TCell &c = cells_[static_cast<size_t>(cell)];
+    --Running;
+    TCell &c = Cells[static_cast<size_t>(cell)];
     if (!end.Ok) {
-        Record(cell, TStep{TStep::TKind::PageFailed, c.Code, {}});
+        c.Steps.push_back(TStep{TStep::TKind::PageFailed, c.Code, {}});
         if (--c.FetchesLeft > 0)
-            FetchPage(transfers, cell);
+            FetchPage(cell);
         else
-            SetState(cell, TCellState::FetchesFailed);
-        return;
+            c.State = TCellState::FetchesFailed;
+    } else {
+        QString address;
+        Parse(end.Page, kPictureStartMarker, kPictureEndMarker, address);
+        c.Steps.push_back(TStep{TStep::TKind::PageFetched, c.Code, {}});
+        GoOn(cell, address);
     }
-    QString address;
-    Parse(end.Page, kPictureStartMarker, kPictureEndMarker, address);
-    Record(cell, TStep{TStep::TKind::PageFetched, c.Code, {}});
-    GoOn(transfers, cell, address);
+    CheckSettled();
 }
 
 // What the cell does with a fetched page's picture address: nothing more after its
 // last page, else the download (an address without a usable extension has no file).
-void TGridFetch::GoOn(plat::THttpTransfers &transfers, int cell, const QString &address)
+// The bytes go to the decoder as they arrive; the picture worker decodes them, checks
+// the file and removes it.
+void TGridFetch::TCore::GoOn(int cell, const QString &address)
 {
-    TCell &c = cells_[static_cast<size_t>(cell)];
+    TCell &c = Cells[static_cast<size_t>(cell)];
     if (c.Attempt >= kCellAttempts) {
-        SetState(cell, TCellState::Done);
+        c.State = TCellState::Done;
         return;
     }
     const QString extension = PictureExtension(address);
-    if (extension.isEmpty() || setup_.Folder.isEmpty()) {
-        AttemptEnded(transfers, cell, TLoadResult{TLoadOutcome::Missing, {}, {}});
+    if (extension.isEmpty() || Setup.Folder.isEmpty()) {
+        AttemptEnded(cell, TLoadResult{TLoadOutcome::Missing, {}, {}});
         return;
     }
-    c.File = setup_.Folder + QStringLiteral("/%1.").arg(cell) + extension;
-    c.Decoder = std::make_unique<TStreamingDecoder>(kDecodeLimitMB);
-    TStreamingDecoder *decoder = c.Decoder.get();
-    transfers.Download(cell, address, c.File, int64_t(kDecodeLimitMB) << 20,
-                       [decoder](const char *data, size_t size) { decoder->Feed(data, size); });
+    const QString file = Setup.Folder + QStringLiteral("/%1.").arg(cell) + extension;
+    auto decoder = std::make_shared<TStreamingDecoder>(kDecodeLimitMB);
+    ++Running;
+    Setup.Http->StartDownload(
+        address, file, Setup.Cancel, [decoder](const TEnd &end) { decoder->End(end.Ok); },
+        int64_t(kDecodeLimitMB) << 20, [decoder](const char *data, size_t size) { decoder->Feed(data, size); },
+        plat::TDurability::Cache);
+    Setup.Worker->Queue([core = weak_from_this(), decoder, file, cell] {
+        TLoadResult result = CheckStreamedDownload(file, decoder->Decode());
+        QFile::remove(file);
+        Back(core, [cell, result = std::move(result)](TCore &alive) mutable {
+            alive.DownloadEnded(cell, std::move(result));
+        });
+    });
 }
 
-void TGridFetch::DownloadEnded(plat::THttpTransfers &transfers, int cell, bool complete)
+void TGridFetch::TCore::DownloadEnded(int cell, TLoadResult result)
 {
-    TCell &c = cells_[static_cast<size_t>(cell)];
-    TLoadResult result = CheckStreamedDownload(c.File, *c.Decoder, complete);
-    c.Decoder.reset();
-    QFile::remove(c.File);
-    AttemptEnded(transfers, cell, std::move(result));
+    --Running;
+    AttemptEnded(cell, std::move(result));
+    CheckSettled();
 }
 
 // A picture ends the cell's chain; a failed attempt leads to the next page.
-void TGridFetch::AttemptEnded(plat::THttpTransfers &transfers, int cell, TLoadResult result)
+void TGridFetch::TCore::AttemptEnded(int cell, TLoadResult result)
 {
-    TCell &c = cells_[static_cast<size_t>(cell)];
+    TCell &c = Cells[static_cast<size_t>(cell)];
     const bool shown = result.Outcome == TLoadOutcome::Shown;
-    Record(cell, TStep{TStep::TKind::Downloaded, QString(), std::move(result)});
+    c.Steps.push_back(TStep{TStep::TKind::Downloaded, QString(), std::move(result)});
     if (shown) {
-        SetState(cell, TCellState::Done);
+        c.State = TCellState::Done;
         return;
     }
     ++c.Attempt;
-    c.FetchesLeft = setup_.FetchAttempts;
-    FetchPage(transfers, cell);
+    c.FetchesLeft = Setup.FetchAttempts;
+    FetchPage(cell);
 }
 
-void TGridFetch::Record(int cell, TStep step)
+void TGridFetch::TCore::CheckSettled()
 {
-    std::lock_guard<std::mutex> lock(lock_);
-    cells_[static_cast<size_t>(cell)].Steps.push_back(std::move(step));
-}
-
-void TGridFetch::SetState(int cell, TCellState state)
-{
-    std::lock_guard<std::mutex> lock(lock_);
-    cells_[static_cast<size_t>(cell)].State = state;
+    if (Running == 0 && Settled)
+        std::exchange(Settled, nullptr)();
 }
 
 } // namespace current

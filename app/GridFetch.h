@@ -5,18 +5,20 @@
 // page per cell; a series of failed fetches stops the chain for the question), and
 // records what it did as steps. The window applies the steps cell by cell, in cell
 // order, so the history, the codes and the pictures come out as that fill gives
-// them. No widget is touched here: Run works on a worker thread.
+// them. No widget is touched here. The chains run on the window's thread, driven by
+// the ends of their transfers (network thread) and of their pictures' decode and
+// check (picture worker), which come back to it.
 #include <QString>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "platform/CancelFlag.h"
 #include "platform/HttpClient.h"
+#include "platform/Worker.h"
 #include "viewer/ImageLoader.h"
 #include "viewer/StreamingDecoder.h"
 
@@ -48,54 +50,33 @@ public:
         std::shared_ptr<plat::THttpClient> Http;
         QString ServiceBase;
         QString Folder;                  // where the downloads go, private to the fill
-        std::function<QString()> Draw;   // a new random code; called on the worker thread
+        std::function<QString()> Draw;   // a new random code
         int FetchAttempts = 5;           // page fetches of a series before the question
+        plat::TWorker *Worker = nullptr; // decodes and checks the pictures
+        plat::TCancelFlag Cancel;        // ends the fill's transfers
     };
 
     // cells: the cells to fill (1 to 6), each from attempt number attempt.
     TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt);
+    // What is still under way is dropped: its ends find nothing.
+    ~TGridFetch();
+    TGridFetch(const TGridFetch &) = delete;
+    TGridFetch &operator=(const TGridFetch &) = delete;
 
-    // Runs every cell's chain until it is done or waits for the question, or until
-    // cancel is set. On a worker thread; the network's waits happen here.
-    void Run(const std::atomic<bool> &cancel);
+    // Runs every cell's chain until it is done or waits for the question; settled
+    // runs (on this thread) once no cell runs any more.
+    void Run(std::function<void()> settled);
     // The user answered the question of a cell whose fetches failed: fetches more
     // page fetches before the next question, or with 0, the cell goes on without a
     // picture address (its last code counts as fetched). The next Run goes on with it.
     void Resume(int cell, int fetches);
 
-    // The steps of cell not taken before, and the cell's state when they were taken.
-    // Safe from any thread while Run works.
+    // The steps of cell not taken before, and the cell's state now.
     std::vector<TStep> TakeSteps(int cell, TCellState &state);
 
 private:
-    struct TCell {
-        TCellState State = TCellState::Done;
-        int Attempt = 1;
-        int FetchesLeft = 0;
-        int Drawn = 0;                    // codes of the cell's share taken
-        QString Code;                     // the code of the last page asked for
-        std::optional<QString> GoOnWith;  // an address to go on with, after the question
-        QString File;                     // the download under way, with its decoder
-        std::unique_ptr<glim::TStreamingDecoder> Decoder;
-        std::vector<TStep> Steps;         // guarded by lock_
-    };
-
-    // Code number index of cell: the codes are drawn six at a time, one for each
-    // cell in cell order, so which code a cell gets never depends on timing.
-    QString CellCode(int cell, int index);
-    void FetchPage(plat::THttpTransfers &transfers, int cell);
-    void PageEnded(plat::THttpTransfers &transfers, int cell, const plat::THttpTransfers::TEnd &end);
-    void GoOn(plat::THttpTransfers &transfers, int cell, const QString &address);
-    void DownloadEnded(plat::THttpTransfers &transfers, int cell, bool complete);
-    void AttemptEnded(plat::THttpTransfers &transfers, int cell, glim::TLoadResult result);
-    // Both under the lock the window's TakeSteps takes.
-    void Record(int cell, TStep step);
-    void SetState(int cell, TCellState state);
-
-    TSetup setup_;
-    std::array<TCell, kCells + 1> cells_; // index 1 to 6
-    std::vector<std::array<QString, kCells>> codes_;
-    std::mutex lock_;
+    struct TCore;
+    std::shared_ptr<TCore> core_;
 };
 
 } // namespace current

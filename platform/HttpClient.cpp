@@ -5,8 +5,13 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,9 +41,8 @@ struct THttpClient::Job {
     Sink *Body = nullptr;
     long TimeoutSeconds = 0;
     const std::atomic<bool> *Cancel = nullptr; // the caller's
-    const std::atomic<bool> *Stop = nullptr;   // the owner's (THttpTransfers)
     std::function<void(const Outcome &)> Ended;
-    bool Cancelled() const { return (Cancel != nullptr && Cancel->load()) || (Stop != nullptr && Stop->load()); }
+    bool Cancelled() const { return Cancel != nullptr && Cancel->load(); }
 };
 
 namespace {
@@ -126,6 +130,7 @@ public:
     Network &operator=(const Network &) = delete;
 
     void Submit(std::shared_ptr<Job> job);
+    void Wake() { curl_multi_wakeup(multi_); }
     // Resets the handle (its share stays: the open connections and TLS sessions)
     // and applies the options every request shares, for a request to url.
     void Configure(TransferHandle &handle, const QString &url, const THttpRequest &request) const;
@@ -266,11 +271,13 @@ void THttpClient::Network::Run()
 {
     for (;;) {
         std::vector<std::shared_ptr<Job>> fresh;
+        bool stopping = false;
         {
             std::lock_guard<std::mutex> lock(lock_);
             if (stopping_ && waiting_.empty() && running_.empty())
                 return;
             fresh.swap(waiting_);
+            stopping = stopping_;
         }
         for (const std::shared_ptr<Job> &job : fresh)
             Add(job);
@@ -278,6 +285,8 @@ void THttpClient::Network::Run()
         curl_multi_perform(multi_, &stillRunning);
         EndFinished();
         EndCancelled();
+        if (stopping && running_.empty())
+            continue; // the last transfer just ended: the client is going
         curl_multi_poll(multi_, nullptr, 0, running_.empty() ? kIdleWaitMs : kCancelCheckMs, nullptr);
     }
 }
@@ -433,114 +442,93 @@ bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, co
     return ReplaceFile(fileName, transfer, durability).Replaced();
 }
 
-// One transfer of a THttpTransfers: its body's sink and where the body goes.
-struct THttpTransfers::Transfer {
-    int Tag = 0;
+namespace {
+
+// What a transfer started without waiting owns until it ends.
+struct TStarted {
     THttpClient::Sink Body;
-    std::string Page;            // a page's bytes
-    std::unique_ptr<QFile> File; // a download's file
+    std::string Bytes;
+    TCancelFlag Cancel;
 };
 
-THttpTransfers::THttpTransfers(THttpClient &client, const std::atomic<bool> *cancel)
-    : client_(client), cancel_(cancel)
+} // namespace
+
+void THttpClient::Wake()
 {
+    network_->Wake();
 }
 
-THttpTransfers::~THttpTransfers()
+void THttpClient::StartGet(const QString &url, TCancelFlag cancel, TEnded ended)
 {
-    stop_ = true;
-    while (Next())
-        ; // each running transfer ends at the network thread's next look at it
-}
-
-void THttpTransfers::Get(int tag, const QString &url)
-{
-    auto transfer = std::make_unique<Transfer>();
-    transfer->Tag = tag;
-    std::string *page = &transfer->Page;
-    transfer->Body = {.Write = [page](const char *data, size_t size) {
-                          page->append(data, size);
-                          return true;
-                      },
-                      .MaxBytes = client_.Limits().MaxPageBytes};
-    Start(std::move(transfer), url, client_.Limits().PageTimeoutSeconds, true);
-}
-
-void THttpTransfers::Download(int tag, const QString &url, const QString &fileName, int64_t maxBytes,
-                              const THttpClient::BodyTap &tap)
-{
-    auto transfer = std::make_unique<Transfer>();
-    transfer->Tag = tag;
-    transfer->File = std::make_unique<QFile>(fileName);
-    QFile *file = transfer->File.get();
-    transfer->Body = {.Write = [file, tap](const char *data, size_t size) {
-                          if (tap)
-                              tap(data, size);
-                          return file->write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
-                      },
-                      .MaxBytes = maxBytes > 0 ? maxBytes : client_.Limits().MaxDownloadBytes};
-    const bool ready = file->open(QIODevice::WriteOnly | QIODevice::Truncate);
-    Start(std::move(transfer), url, client_.Limits().DownloadTimeoutSeconds, ready);
-}
-
-// A transfer that cannot start (no web address, a file that cannot be written)
-// ends at once, failed.
-void THttpTransfers::Start(std::unique_ptr<Transfer> transfer, const QString &url, long timeoutSeconds, bool ready)
-{
-    const Transfer *key = transfer.get();
-    THttpClient::Sink *body = &transfer->Body;
-    transfers_.emplace(key, std::move(transfer));
-    const auto ended = [this, key](bool complete) {
-        std::lock_guard<std::mutex> hold(lock_);
-        ends_.emplace_back(key, complete);
-        ended_.notify_one();
-    };
-    if (!ready || !THttpClient::IsWebAddress(url)) {
-        ended(false);
+    if (!IsWebAddress(url)) {
+        ended(TEnd{.Ok = false, .Status = 0, .Error = QStringLiteral("Not a web address: %1").arg(url), .Page = {}, .Setup = {}});
         return;
     }
-    auto job = std::make_shared<THttpClient::Job>();
+    auto started = std::make_shared<TStarted>();
+    started->Cancel = std::move(cancel);
+    std::string *bytes = &started->Bytes;
+    started->Body = {.Write = [bytes](const char *data, size_t size) {
+                         bytes->append(data, size);
+                         return true;
+                     },
+                     .MaxBytes = limits_.MaxPageBytes};
+    auto job = std::make_shared<Job>();
     job->Url = url;
-    job->Body = body;
-    job->TimeoutSeconds = timeoutSeconds;
-    job->Cancel = cancel_;
-    job->Stop = &stop_;
-    job->Ended = [ended, job = job.get()](const THttpClient::Outcome &outcome) {
-        ended(outcome.Complete() && !job->Cancelled());
+    job->Body = &started->Body;
+    job->TimeoutSeconds = limits_.PageTimeoutSeconds;
+    job->Cancel = started->Cancel.get();
+    job->Ended = [started, ended = std::move(ended)](const Outcome &outcome) {
+        TEnd end{.Ok = outcome.Complete() && !started->Cancel->load(),
+                 .Status = static_cast<int>(outcome.Status),
+                 .Error = outcome.Code != CURLE_OK ? outcome.Error : QStringLiteral("HTTP/1.1 %1").arg(outcome.Status),
+                 .Page = {},
+                 .Setup = outcome.Setup};
+        if (end.Ok)
+            end.Page = QString::fromUtf8(started->Bytes.data(), static_cast<qsizetype>(started->Bytes.size()));
+        ended(std::move(end));
     };
-    client_.Submit(std::move(job));
+    Submit(std::move(job));
 }
 
-std::optional<THttpTransfers::TEnd> THttpTransfers::Next()
+void THttpClient::StartDownload(const QString &url, const QString &fileName, TCancelFlag cancel, TEnded ended,
+                                int64_t maxBytes, BodyTap tap, TDurability durability)
 {
-    if (transfers_.empty())
-        return std::nullopt;
-    std::pair<const Transfer *, bool> end;
-    {
-        std::unique_lock<std::mutex> hold(lock_);
-        ended_.wait(hold, [&] { return !ends_.empty(); });
-        end = ends_.front();
-        ends_.pop_front();
+    if (!IsWebAddress(url)) {
+        ended(TEnd{.Ok = false, .Status = 0, .Error = QStringLiteral("Not a web address: %1").arg(url), .Page = {}, .Setup = {}});
+        return;
     }
-    auto found = transfers_.find(end.first);
-    std::unique_ptr<Transfer> transfer = std::move(found->second);
-    transfers_.erase(found);
-    return Finish(std::move(transfer), end.second);
-}
-
-THttpTransfers::TEnd THttpTransfers::Finish(std::unique_ptr<Transfer> transfer, bool complete)
-{
-    TEnd end{.Tag = transfer->Tag, .Ok = complete, .Page = QString()};
-    if (transfer->File) {
-        QFile &file = *transfer->File;
-        file.close();
-        end.Ok = complete && file.error() == QFileDevice::NoError;
-        if (!end.Ok)
-            file.remove();
-    } else {
-        end.Page = QString::fromUtf8(transfer->Page.data(), static_cast<qsizetype>(transfer->Page.size()));
-    }
-    return end;
+    auto started = std::make_shared<TStarted>();
+    started->Cancel = std::move(cancel);
+    std::string *bytes = &started->Bytes;
+    started->Body = {.Write = [bytes, tap = std::move(tap)](const char *data, size_t size) {
+                         if (tap)
+                             tap(data, size);
+                         bytes->append(data, size);
+                         return true;
+                     },
+                     .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};
+    auto job = std::make_shared<Job>();
+    job->Url = url;
+    job->Body = &started->Body;
+    job->TimeoutSeconds = limits_.DownloadTimeoutSeconds;
+    job->Cancel = started->Cancel.get();
+    job->Ended = [started, fileName, durability, ended = std::move(ended)](const Outcome &outcome) {
+        TEnd end{.Ok = false,
+                 .Status = static_cast<int>(outcome.Status),
+                 .Error = outcome.Error,
+                 .Page = {},
+                 .Setup = outcome.Setup};
+        if (outcome.Complete() && !started->Cancel->load()) {
+            const QByteArray body = QByteArray::fromRawData(started->Bytes.data(),
+                                                            static_cast<qsizetype>(started->Bytes.size()));
+            const TReplaceOutcome written = ReplaceFile(fileName, body, durability);
+            end.Ok = written.Replaced();
+            end.Error = written.Error;
+        }
+        std::string().swap(started->Bytes); // the body's memory goes before the caller goes on
+        ended(std::move(end));
+    };
+    Submit(std::move(job));
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP client of the program (libcurl): a page GET as text and a download of
-// an address into a file, and several transfers side by side (THttpTransfers).
+// an address into a file, waited for or started to end on their own (StartGet,
+// StartDownload), any number side by side.
 // TLS peer and host checks are always on; besides the system CA store an extra PEM
 // bundle can be trusted (local test services).
 //
@@ -14,15 +15,12 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <exception>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 
+#include "platform/CancelFlag.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplace.h"
 
@@ -102,6 +100,25 @@ public:
 
     static bool IsWebAddress(const QString &url);
 
+    // How a transfer started by StartGet or StartDownload ended.
+    struct TEnd {
+        bool Ok = false;          // the whole body came with a status below 400 (a download: and took its name)
+        int Status = 0;           // the HTTP status, 0 when no answer came
+        QString Error;            // readable, when not Ok
+        QString Page;             // StartGet: the body as text
+        std::exception_ptr Setup; // the libcurl in use refused a safety option (EHttpSetupError)
+    };
+    using TEnded = std::function<void(TEnd end)>;
+    // The same transfers as Get and DownloadToFile, without waiting: ended runs on the
+    // network thread once the transfer ended (at once for an address that is no web
+    // address). A download's body is kept in memory and written when it is whole, so
+    // what the file holds follows the rules of DownloadToFile. Setting cancel ends
+    // the transfer (not Ok); Wake has the network thread look at once.
+    void StartGet(const QString &url, TCancelFlag cancel, TEnded ended);
+    void StartDownload(const QString &url, const QString &fileName, TCancelFlag cancel, TEnded ended,
+                       int64_t maxBytes = 0, BodyTap tap = BodyTap(), TDurability durability = TDurability::Flushed);
+    void Wake();
+
     // Where a transfer's body goes, with the cap on its size (used by the transfer only).
     struct Sink;
     // One transfer handed to the network thread, and what it ended with.
@@ -109,7 +126,6 @@ public:
     struct Outcome;
 
 private:
-    friend class THttpTransfers;
     class Network;
 
     // Runs one transfer of url on the network thread and waits for its end, the body
@@ -121,48 +137,6 @@ private:
     QString extraCa_;
     THttpLimits limits_;
     std::unique_ptr<Network> network_;
-};
-
-// Transfers of one client that run side by side, each a GET of a page or a download
-// into a file; the caller starts them and takes their ends one by one, in the
-// order they end. Used from one thread.
-class THttpTransfers {
-public:
-    // cancel (optional) ends the running transfers when set, as failures.
-    explicit THttpTransfers(THttpClient &client, const std::atomic<bool> *cancel = nullptr);
-    // Stops the transfers still running and waits for them; their files are removed.
-    ~THttpTransfers();
-    THttpTransfers(const THttpTransfers &) = delete;
-    THttpTransfers &operator=(const THttpTransfers &) = delete;
-
-    struct TEnd {
-        int Tag = 0;
-        bool Ok = false; // the whole body came, with a status below 400
-        QString Page;    // a page's text
-    };
-    // A GET of a page, with the page limits of THttpClient::Get.
-    void Get(int tag, const QString &url);
-    // A download into fileName (created or emptied), with the limits of
-    // THttpClient::DownloadToFile; tap (optional) sees the body as it arrives, on the
-    // network thread. A download that fails leaves no file.
-    void Download(int tag, const QString &url, const QString &fileName, int64_t maxBytes = 0,
-                  const THttpClient::BodyTap &tap = THttpClient::BodyTap());
-    // Waits for the next transfer to end; nothing when none runs.
-    std::optional<TEnd> Next();
-    int Running() const { return static_cast<int>(transfers_.size()); }
-
-private:
-    struct Transfer;
-    void Start(std::unique_ptr<Transfer> transfer, const QString &url, long timeoutSeconds, bool ready);
-    TEnd Finish(std::unique_ptr<Transfer> transfer, bool complete);
-
-    THttpClient &client_;
-    const std::atomic<bool> *cancel_;
-    std::atomic<bool> stop_{false};
-    std::map<const Transfer *, std::unique_ptr<Transfer>> transfers_;
-    std::mutex lock_;
-    std::condition_variable ended_;
-    std::deque<std::pair<const Transfer *, bool>> ends_; // guarded by lock_
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the thread_tests program (the loader, the HTTP client, the
-# blocking-call wait and the hand-over) under ThreadSanitizer in build-tsan; a reported race fails.
+# Builds and runs the thread_tests program (the loader, the HTTP client, the busy
+# state and its hand-over, the grid's transfers and the window's waiting actions)
+# under ThreadSanitizer in build-tsan; a reported race fails.
 # First a race planted on purpose must be reported, so the suppressions can never
 # hide a race in our own code.
 set -euo pipefail

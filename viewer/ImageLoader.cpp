@@ -106,10 +106,9 @@ TLoadResult DecodeFile(const QString &fileName)
 
 } // namespace
 
-TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &decoder, bool complete)
+TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder::TResult decoded)
 {
     const int64_t size = FileSize(fileName);
-    TStreamingDecoder::TResult decoded = decoder.Finish(complete && size >= 0 && size != kGoneFileSize);
     if (size == kGoneFileSize)
         return Without(TLoadOutcome::Gone);
     if (size < 0)
@@ -129,114 +128,197 @@ TLoadResult CheckDownload(const QString &fileName)
     return DecodeFile(fileName);
 }
 
-TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
-                        const std::atomic<bool> *cancel)
+QString TemporaryPicture(const QString &address, const QString &tempstore)
+{
+    const QString extension = PictureExtension(address);
+    return extension.isEmpty() || tempstore.isEmpty() ? QString() : tempstore + extension;
+}
+
+namespace {
+
+// Names the load's temporary file and clears it; the outcome when the load cannot
+// go on (no file to name, or one that cannot be cleared).
+std::optional<TLoadResult> PrepareTemporaryFile(TLoadRecord &record, const QString &tempstore)
+{
+    record.nam = TemporaryPicture(record.id, tempstore);
+    if (record.nam.isEmpty())
+        return Without(TLoadOutcome::Missing);
+    // A file of an earlier load that cannot be deleted (a read-only disk) must not
+    // pass for this load's picture.
+    if (QFileInfo::exists(record.nam) && !QFile::remove(record.nam))
+        return Without(TLoadOutcome::Invalid);
+    return std::nullopt;
+}
+
+constexpr int64_t kDownloadLimitBytes = int64_t(kDecodeLimitMB) << 20;
+
+} // namespace
+
+TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http)
 {
     try {
-        const QString extension = PictureExtension(record.id);
-        if (extension.isEmpty() || tempstore.isEmpty())
-            return Without(TLoadOutcome::Missing);
-        record.nam = tempstore + extension;
-        // A file of an earlier load that cannot be deleted (a read-only disk) must not
-        // pass for this load's picture.
-        if (QFileInfo::exists(record.nam) && !QFile::remove(record.nam))
-            return Without(TLoadOutcome::Invalid);
-        // What counts is the file left behind. A file too big to decode is not kept.
-        // The decoder sees the bytes as they arrive, so the picture is mostly
-        // decoded when the transfer ends; the outcome is decided then, as before.
+        if (std::optional<TLoadResult> early = PrepareTemporaryFile(record, tempstore))
+            return std::move(*early);
         TStreamingDecoder decoder(kDecodeLimitMB);
         const bool complete = http.DownloadToFile(
-            record.id, record.nam, cancel, int64_t(kDecodeLimitMB) << 20,
-            [&decoder](const char *data, size_t size) { decoder.Feed(data, size); },
-            plat::THttpClient::TDurability::Cache);
-        return CheckStreamedDownload(record.nam, decoder, complete);
-    } catch (...) {
-        return Without(TLoadOutcome::Invalid);
+            record.id, record.nam, nullptr, kDownloadLimitBytes,
+            [&decoder](const char *data, size_t size) { decoder.Feed(data, size); }, plat::TDurability::Cache);
+        return CheckStreamedDownload(record.nam, decoder.Finish(complete));
+    } catch (const std::exception &) {
+        return Without(TLoadOutcome::Invalid); // a client that cannot transfer: no picture
     }
 }
 
-TImageLoader::TImageLoader(QString tempstore, Completion complete)
-    : tempstore_(std::move(tempstore)), complete_(std::move(complete)), worker_([this] { Work(); })
+// One load: its request, the cancel flag its transfer watches and its decoder, which
+// the network thread feeds and the worker reads. The rest is the window thread's.
+struct TImageLoader::TLoad {
+    TLoadRequest Request; // without its client: other threads hold the load, never the client
+    std::weak_ptr<plat::THttpClient> Http;
+    plat::TCancelFlag Cancel = plat::NewCancelFlag();
+    TStreamingDecoder Decoder{kDecodeLimitMB};
+    bool Withdrawn = false;
+    bool TransferDone = false; // its end reached the window's thread
+    bool Arrived = false;      // its outcome did
+    TLoadResult Result;
+    // The network thread's end of the transfer, for CancelAndWait.
+    std::mutex Lock;
+    std::condition_variable Ended;
+    bool TransferEnded = false;
+
+    void EndTransfer()
+    {
+        const std::lock_guard<std::mutex> lock(Lock);
+        TransferEnded = true;
+        Ended.notify_all();
+    }
+};
+
+TImageLoader::TImageLoader(QString tempstore, plat::TWorker &worker, plat::TBusyState &busy, Completion complete)
+    : tempstore_(std::move(tempstore)), worker_(worker), busy_(busy), complete_(std::move(complete))
 {
 }
 
 TImageLoader::~TImageLoader()
 {
     CancelAndWait();
-    {
-        const std::lock_guard<std::mutex> lock(lock_);
-        ending_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
 }
 
 void TImageLoader::Start(TLoadRequest request)
 {
-    {
-        const std::lock_guard<std::mutex> lock(lock_);
-        next_ = std::move(request);
-        if (state_ != TState::Idle)
-            withdrawn_ = true;
+    if (!running_) {
+        Begin(std::move(request));
+        return;
     }
-    changed_.notify_all();
-    handOver_.Wake();
+    next_ = std::move(request);
+    Withdraw();
+    if (running_->TransferDone)
+        StartNext();
 }
 
 void TImageLoader::CancelAndWait()
 {
-    {
-        const std::lock_guard<std::mutex> lock(lock_);
-        next_.reset();
-        if (state_ != TState::Idle)
-            withdrawn_ = true;
-    }
-    handOver_.Wake();
-    if (handOver_.Running())
-        return;
-    std::unique_lock<std::mutex> lock(lock_);
-    changed_.wait(lock, [this] { return state_ == TState::Idle; });
-}
-
-bool TImageLoader::TakeNext(TLoadRequest &request)
-{
-    std::unique_lock<std::mutex> lock(lock_);
-    state_ = TState::Idle;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return next_.has_value() || ending_; });
-    if (ending_)
-        return false;
-    request = std::move(*next_);
     next_.reset();
-    withdrawn_ = false;
-    state_ = TState::Loading;
-    return true;
-}
-
-void TImageLoader::Work()
-{
-    TLoadRequest request;
-    while (TakeNext(request)) {
-        TLoadResult result = request.Http ? RunLoadTask(request.Record, tempstore_, *request.Http, &withdrawn_)
-                                          : Without(TLoadOutcome::Missing);
-        request.Http.reset();
-        if (result.Outcome == TLoadOutcome::Shown && !withdrawn_)
-            result.Scaled = ScaleForArea(result.Picture, request.Area);
-        HandOver(request.Record, result);
-    }
-}
-
-// The completion runs on the owner's thread while the worker waits; a load withdrawn
-// before its completion began is dropped.
-void TImageLoader::HandOver(const TLoadRecord &record, TLoadResult &result)
-{
+    if (!running_)
+        return;
+    Withdraw();
     {
-        const std::lock_guard<std::mutex> lock(lock_);
-        if (withdrawn_)
-            return;
-        state_ = TState::HandingOver;
+        std::unique_lock<std::mutex> lock(running_->Lock);
+        running_->Ended.wait(lock, [this] { return running_->TransferEnded; });
     }
-    handOver_.Call([&] { complete_(record, result); }, withdrawn_);
+    running_.reset();
+    client_.reset();
+}
+
+void TImageLoader::Withdraw()
+{
+    running_->Withdrawn = true;
+    *running_->Cancel = true;
+    if (const std::shared_ptr<plat::THttpClient> http = running_->Http.lock())
+        http->Wake();
+}
+
+void TImageLoader::StartNext()
+{
+    running_.reset();
+    client_.reset();
+    if (next_)
+        Begin(*std::exchange(next_, std::nullopt));
+}
+
+// The transfer on the network thread; the decode, the check and the scaling as one
+// job of the worker, which decodes the bytes as they arrive.
+void TImageLoader::Begin(TLoadRequest request)
+{
+    auto load = std::make_shared<TLoad>();
+    const std::shared_ptr<plat::THttpClient> http = std::exchange(request.Http, nullptr);
+    load->Request = std::move(request);
+    load->Http = http;
+    running_ = load;
+    client_ = http;
+    const std::weak_ptr<const int> alive = alive_;
+    TLoadRecord &record = load->Request.Record;
+    std::optional<TLoadResult> early = http ? PrepareTemporaryFile(record, tempstore_) : Without(TLoadOutcome::Missing);
+    if (early) {
+        load->EndTransfer();
+        plat::PostToMainThread([this, alive, load, result = std::move(*early)]() mutable {
+            if (!alive.expired()) {
+                TransferEnded(load);
+                Arrived(load, std::move(result));
+            }
+        });
+        return;
+    }
+    http->StartDownload(
+        record.id, record.nam, load->Cancel,
+        [this, alive, load](const plat::THttpClient::TEnd &end) {
+            load->Decoder.End(end.Ok);
+            load->EndTransfer();
+            plat::PostToMainThread([this, alive, load] {
+                if (!alive.expired())
+                    TransferEnded(load);
+            });
+        },
+        kDownloadLimitBytes, [load](const char *data, size_t size) { load->Decoder.Feed(data, size); },
+        plat::TDurability::Cache);
+    worker_.Queue([this, alive, load, nam = record.nam, area = load->Request.Area] {
+        TLoadResult result = CheckStreamedDownload(nam, load->Decoder.Decode());
+        if (result.Outcome == TLoadOutcome::Shown && !*load->Cancel)
+            result.Scaled = ScaleForArea(result.Picture, area);
+        plat::PostToMainThread([this, alive, load, result = std::move(result)]() mutable {
+            if (!alive.expired())
+                Arrived(load, std::move(result));
+        });
+    });
+}
+
+void TImageLoader::TransferEnded(const std::shared_ptr<TLoad> &load)
+{
+    load->TransferDone = true;
+    if (load == running_ && load->Withdrawn)
+        StartNext();
+}
+
+// The completion runs once the window is idle, unless the load is withdrawn first.
+void TImageLoader::Arrived(const std::shared_ptr<TLoad> &load, TLoadResult result)
+{
+    if (load->Withdrawn)
+        return;
+    load->Result = std::move(result);
+    load->Arrived = true;
+    busy_.WhenIdle([this, alive = std::weak_ptr<const int>(alive_), load]() -> plat::TTask {
+        if (alive.expired() || load->Withdrawn)
+            return plat::Now([] {});
+        if (running_ == load)
+            running_.reset();
+        return complete_(load->Request.Record, load->Result);
+    });
+}
+
+TImageLoader::TState TImageLoader::State() const
+{
+    if (!running_)
+        return TState::Idle;
+    return running_->Arrived ? TState::HandingOver : TState::Loading;
 }
 
 } // namespace glim

@@ -1,38 +1,38 @@
 #pragma once
-// The background load of one picture: download into the temporary file, the
-// 503-byte check, the decode and the scaling for the draw area, on a worker thread;
-// the outcome is handed to the user-interface thread, and the worker waits until
-// the completion step there has run (plat::THandOver).
+// The background load of one picture: the download on the network thread, whose
+// bytes the streaming decoder takes as they arrive; the decode, the 503-byte check
+// and the scaling for the draw area as one job of the picture worker; the outcome
+// handed back to the window's thread, where the completion runs as an action once
+// the window is idle (plat::TBusyState::WhenIdle). Nothing here waits for the user-
+// interface thread, and nothing there waits for a load.
 //
 // Policy for a load requested while one runs: loads never overlap. The newest
 // request replaces any request still waiting and withdraws the running load: its
-// transfer ends, and its outcome is dropped without touching the window unless its
-// completion has begun. The worker then runs the newest request. So the user always
-// ends up seeing the picture asked for last, and a temporary file is never written
-// by two loads.
+// transfer is cancelled, and its outcome is dropped without touching the window
+// unless its completion has begun. The newest request starts once the withdrawn
+// transfer has ended, so the user always ends up seeing the picture asked for last,
+// and a temporary file is never written by two loads.
 #include <QImage>
 #include <QString>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
-#include "platform/HandOver.h"
+#include "platform/BusyState.h"
 #include "platform/HttpClient.h"
+#include "platform/Worker.h"
 #include "viewer/PictureScaling.h"
+#include "viewer/StreamingDecoder.h"
 
 namespace testsvc {
 struct TLoaderProbe;
 }
 
 namespace glim {
-
-class TStreamingDecoder;
 
 enum class TLoadOutcome { Shown, Gone, Missing, Invalid };
 
@@ -77,59 +77,63 @@ int64_t FileSize(const QString &fileName);
 // within the allocation limit: PNG by libspng alone, BMP, GIF, JPEG, TIFF and WebP
 // by Qt's reader; any other format is invalid.
 TLoadResult CheckDownload(const QString &fileName);
-// The same check for a body the decoder saw while it arrived (complete: the
-// transfer ended well): a picture it made is taken as it is.
-TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder &decoder, bool complete);
-// The task body: fills record.nam and returns the outcome; never throws.
-TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http,
-                        const std::atomic<bool> *cancel);
+// The same check for a body the decoder saw while it arrived: a picture it made of
+// a whole body is taken as it is.
+TLoadResult CheckStreamedDownload(const QString &fileName, TStreamingDecoder::TResult decoded);
+// The temporary file of a load of address: tempstore with the address's extension;
+// empty when the address has no usable extension or there is no data folder.
+QString TemporaryPicture(const QString &address, const QString &tempstore);
+// One load from start to end on the calling thread: fills record.nam and returns
+// the outcome; never throws.
+TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THttpClient &http);
 
-// The loads of one window, one at a time, on a worker thread of their own. A load
-// goes through these states, kept in one place:
-//   Idle -> Loading (download, check, decode, scaling) -> HandingOver (its outcome
-//   waits for the completion step, or the step runs) -> Idle, or Loading again for
-//   the request that came meanwhile.
+// The loads of one window. A load goes through these states, kept in one place:
+//   Idle -> Loading (download, decode, check, scaling) -> HandingOver (its outcome
+//   waits for the window to be idle, or its completion runs) -> Idle, or Loading
+//   again for the request that came meanwhile.
 // A withdrawn load (replaced or cancelled) skips HandingOver, or leaves it without
-// its completion when the step has not begun.
+// its completion when that has not begun. Used on the user-interface thread only.
 class TImageLoader {
 public:
-    using Completion = std::function<void(const TLoadRecord &record, TLoadResult &result)>;
+    using Completion = std::function<plat::TTask(const TLoadRecord &record, TLoadResult &result)>;
 
-    // complete runs on the thread that makes the loader (the user-interface thread).
-    TImageLoader(QString tempstore, Completion complete);
-    // Never from inside a completion.
+    // The decode jobs go to worker; the completions run as actions of busy.
+    TImageLoader(QString tempstore, plat::TWorker &worker, plat::TBusyState &busy, Completion complete);
     ~TImageLoader();
     TImageLoader(const TImageLoader &) = delete;
     TImageLoader &operator=(const TImageLoader &) = delete;
 
-    // Queues a load (replacing any waiting one) and returns at once.
+    // Starts a load, or queues it (replacing any waiting one) behind the withdrawn
+    // running one, and returns at once.
     void Start(TLoadRequest request);
-    // Withdraws the running and waiting loads and waits until the worker is idle;
-    // their outcomes are dropped, their temporary files no longer written. Called
-    // from inside a completion (a close while the step's dialog is open), it returns
-    // at once: the worker's only step left is then to go idle once the completion
-    // returns. The loader stays usable afterwards.
+    // Withdraws the running and waiting loads: their outcomes are dropped, and once
+    // this returns their transfers have ended, so their temporary files are no longer
+    // written. The loader stays usable afterwards.
     void CancelAndWait();
 
 private:
-    friend struct testsvc::TLoaderProbe; // tests/support: the state, read under the lock
+    friend struct testsvc::TLoaderProbe; // tests/support: the state
     enum class TState { Idle, Loading, HandingOver };
+    struct TLoad;
 
-    void Work();
-    // Waits for a request; false when the loader ends.
-    bool TakeNext(TLoadRequest &request);
-    void HandOver(const TLoadRecord &record, TLoadResult &result);
+    void Begin(TLoadRequest request);
+    void TransferEnded(const std::shared_ptr<TLoad> &load);
+    void Arrived(const std::shared_ptr<TLoad> &load, TLoadResult result);
+    void Withdraw();
+    void StartNext();
+    TState State() const;
 
     const QString tempstore_;
+    plat::TWorker &worker_;
+    plat::TBusyState &busy_;
     const Completion complete_;
-    plat::THandOver handOver_;
-    mutable std::mutex lock_;
-    std::condition_variable changed_;
-    TState state_ = TState::Idle;
+    std::shared_ptr<TLoad> running_; // the load whose transfer or outcome is still to come
+    // The running load's client: held here, on this thread, so it never goes on the
+    // network thread (the last holder of a client ends that thread).
+    std::shared_ptr<plat::THttpClient> client_;
     std::optional<TLoadRequest> next_;
-    bool ending_ = false;
-    std::atomic<bool> withdrawn_{false}; // the running load is no longer wanted
-    std::thread worker_;                 // last: starts once everything above is made
+    // Calls posted from other threads find the loader only while this lives.
+    const std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 } // namespace glim

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,8 +58,13 @@ void TSignalCloser::SignalArrived()
     plat::Guard([this] {
         // Once the window has closed (and saved), a dialog still open (an error box
         // raised inside a load's completion) must not keep the program alive.
-        if (window_ && window_->close())
+        if (!window_ || window_->close()) {
             QApplication::closeAllWindows();
+            return;
+        }
+        // The close could not save and has told the user so; a signal asks the
+        // program to end all the same (quit() would wait for the window to agree).
+        QCoreApplication::exit(EXIT_FAILURE);
     });
 }
 

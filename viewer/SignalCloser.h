@@ -1,7 +1,7 @@
 #pragma once
-// Closes a window properly (so it saves) when the process gets SIGTERM or SIGINT:
-// the signal handler only writes a byte into a pipe, and the event loop reads it
-// and closes the window.
+// Closes a window properly (so it saves) and ends the program when the process gets
+// SIGTERM or SIGINT: the signal handler only writes a byte into a pipe, and the event
+// loop reads it, closes the window and quits.
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>

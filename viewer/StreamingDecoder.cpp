@@ -7,16 +7,7 @@
 
 namespace glim {
 
-TStreamingDecoder::TStreamingDecoder(int limitMB) : limitMB_(limitMB)
-{
-    thread_ = std::thread([this] { Run(); });
-}
-
-TStreamingDecoder::~TStreamingDecoder()
-{
-    if (!finished_)
-        Finish(false);
-}
+TStreamingDecoder::TStreamingDecoder(int limitMB) : limitMB_(limitMB) {}
 
 void TStreamingDecoder::Feed(const char *data, size_t size)
 {
@@ -29,19 +20,30 @@ void TStreamingDecoder::Feed(const char *data, size_t size)
     arrived_.notify_one();
 }
 
+void TStreamingDecoder::End(bool complete)
+{
+    const std::lock_guard<std::mutex> lock(lock_);
+    ended_ = true;
+    complete_ = complete;
+    arrived_.notify_one();
+}
+
 TStreamingDecoder::TResult TStreamingDecoder::Finish(bool complete)
 {
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        ended_ = true;
-        complete_ = complete;
-        arrived_.notify_one();
-    }
-    thread_.join();
-    finished_ = true;
-    if (!complete)
+    End(complete);
+    return Decode();
+}
+
+TStreamingDecoder::TResult TStreamingDecoder::Decode()
+{
+    TResult result = DecodeArriving();
+    std::unique_lock<std::mutex> lock(lock_);
+    stopped_ = true; // what still arrives is not kept
+    pieces_.clear();
+    arrived_.wait(lock, [this] { return ended_; });
+    if (!complete_)
         return TResult{TState::Failed, QImage()};
-    return std::move(result_);
+    return result;
 }
 
 // Blocks until size bytes arrived; false when the body ended before (or failed).
@@ -66,7 +68,7 @@ bool TStreamingDecoder::ReadExact(char *target, size_t size)
     return true;
 }
 
-void TStreamingDecoder::Run()
+TStreamingDecoder::TResult TStreamingDecoder::DecodeArriving()
 {
     char signature[8];
     TResult result;
@@ -86,10 +88,7 @@ void TStreamingDecoder::Run()
         result.Picture = DecodePng(read, limitMB_);
         result.State = result.Picture.isNull() ? TState::Failed : TState::Decoded;
     }
-    std::lock_guard<std::mutex> lock(lock_);
-    result_ = std::move(result);
-    stopped_ = true;
-    pieces_.clear();
+    return result;
 }
 
 } // namespace glim

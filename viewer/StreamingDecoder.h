@@ -1,7 +1,7 @@
 #pragma once
 // Decodes a PNG while its bytes still arrive: the transfer feeds every piece it
-// receives, a thread of the decoder's own turns them into pixels meanwhile, and
-// Finish hands over the picture once the transfer ended. Bytes that are no PNG,
+// receives and tells the end; Decode, on the picture worker, turns the pieces into
+// pixels as they come and returns once the transfer ended. Bytes that are no PNG,
 // and a PNG libspng refuses, are left to the caller (the file decides).
 #include <QImage>
 
@@ -10,15 +10,12 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace glim {
 
 class TStreamingDecoder {
 public:
     explicit TStreamingDecoder(int limitMB);
-    // Ends the decode (Finish(false)) when Finish was not called.
-    ~TStreamingDecoder();
     TStreamingDecoder(const TStreamingDecoder &) = delete;
     TStreamingDecoder &operator=(const TStreamingDecoder &) = delete;
 
@@ -30,13 +27,17 @@ public:
         TState State = TState::Failed;
         QImage Picture; // for Decoded
     };
-    // The body is complete (complete) or the transfer failed or was cancelled: waits
-    // for the decoder's thread and returns what it made of the bytes.
+    // The transfer ended: the body is whole (complete), or it failed or was cancelled.
+    void End(bool complete);
+    // Decodes the bytes as they arrive and returns, once the transfer ended, what it
+    // made of them (Failed when the body was not whole). Once, on one thread.
+    TResult Decode();
+    // End, then Decode: for a body that was fed whole.
     TResult Finish(bool complete);
 
 private:
     bool ReadExact(char *target, size_t size);
-    void Run();
+    TResult DecodeArriving();
 
     int limitMB_;
     std::mutex lock_;
@@ -46,9 +47,6 @@ private:
     bool ended_ = false;    // no more bytes come
     bool complete_ = false; // ... because the body was whole
     bool stopped_ = false;  // the decoder gave up: further bytes are not kept
-    TResult result_;
-    std::thread thread_;
-    bool finished_ = false;
 };
 
 } // namespace glim

@@ -1,6 +1,5 @@
 // History and favorites: the star, Back and Next, opening a list entry, the list
 // keys and the two lists' pop-up menus.
-#include "platform/BlockingCall.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
@@ -36,23 +35,25 @@ void TViewerWindow::CreateListMenus()
 void TViewerWindow::ConnectListHandlers()
 {
     const auto guarded = [this](void (TViewerWindow::*handler)()) {
-        return [this, handler] { Handle([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { ActNow([this, handler] { (this->*handler)(); }); };
     };
     connect(Delete1, &QAction::triggered, this, guarded(&TViewerWindow::Delete1Click));
     connect(CopyLink1, &QAction::triggered, this, guarded(&TViewerWindow::CopyLink1Click));
     connect(ClearHistory1, &QAction::triggered, this, guarded(&TViewerWindow::ClearHistory1Click));
     connect(MenuItem1, &QAction::triggered, this, guarded(&TViewerWindow::Delete2Click));
     connect(MenuItem2, &QAction::triggered, this, guarded(&TViewerWindow::MenuItem2Click));
-    connect(MenuItem4, &QAction::triggered, this, guarded(&TViewerWindow::MenuItem4Click));
+    connect(MenuItem4, &QAction::triggered, this, [this] { Act([this] { return MenuItem4Click(); }); });
     for (TListBox *list : {itemhistory, favlist}) {
-        list->OnDblClick = [this](TListBox *sender) { itemhistoryDblClick(sender); };
-        list->OnKeyPress = [this](TListBox *sender, QChar key) { itemhistoryKeyPress(sender, key); };
+        list->OnDblClick = [this](TListBox *sender) { Act([this, sender] { return itemhistoryDblClick(sender); }); };
+        list->OnKeyPress = [this](TListBox *sender, QChar key) {
+            Act([this, sender, key] { return itemhistoryKeyPress(sender, key); });
+        };
     }
     itemhistory->OnKeyUp = [this](TListBox *sender, int key, Qt::KeyboardModifiers shift) {
-        itemhistoryKeyUp(sender, key, shift);
+        ActNow([&] { itemhistoryKeyUp(sender, key, shift); });
     };
     favlist->OnKeyUp = [this](TListBox *sender, int key, Qt::KeyboardModifiers shift) {
-        favlistKeyUp(sender, key, shift);
+        ActNow([&] { favlistKeyUp(sender, key, shift); });
     };
 }
 
@@ -67,45 +68,45 @@ void TViewerWindow::FavBTClick()
     CheckIfFavorite();
 }
 
-void TViewerWindow::BackClick()
+plat::TTask TViewerWindow::BackClick()
 {
     const int a = IndexOfText(itemhistory, currentid);
     if (a <= 0) {
         Back->setEnabled(false);
-        return;
+        co_return;
     }
     itemhistory->SetItemIndex(a - 1);
-    itemhistoryDblClick(itemhistory);
+    co_await itemhistoryDblClick(itemhistory);
 }
 
-void TViewerWindow::NextClick()
+plat::TTask TViewerWindow::NextClick()
 {
     Back->setEnabled(true);
     const int a = IndexOfText(itemhistory, currentid);
     if (a < itemhistory->count() - 1) {
         itemhistory->SetItemIndex(a + 1);
-        itemhistoryDblClick(itemhistory);
+        co_await itemhistoryDblClick(itemhistory);
     } else {
-        GenerateNew();
+        co_await GenerateNew();
     }
 }
 
-void TViewerWindow::itemhistoryDblClick(TListBox *Sender)
+plat::TTask TViewerWindow::itemhistoryDblClick(TListBox *Sender)
 {
     const int selected = Sender->ItemIndex();
     if (selected < 0)
-        return;
+        co_return;
     const QString code = Sender->item(selected)->text();
     QString address;
-    GetImageDat(code, 1, address);
+    co_await GetImageDat(code, 1, address);
     currentid = code;
     LoadImage(address, false);
 }
 
-void TViewerWindow::itemhistoryKeyPress(TListBox *Sender, QChar Key)
+plat::TTask TViewerWindow::itemhistoryKeyPress(TListBox *Sender, QChar Key)
 {
     if (Key == kEnter)
-        itemhistoryDblClick(Sender);
+        co_await itemhistoryDblClick(Sender);
 }
 
 void TViewerWindow::itemhistoryKeyUp(TListBox *, int Key, Qt::KeyboardModifiers)
@@ -156,17 +157,20 @@ void TViewerWindow::ClearHistory1Click()
 
 // Saves a favorite under a name the user picks; the picture's own extension is
 // always appended to that name.
-void TViewerWindow::MenuItem4Click()
+plat::TTask TViewerWindow::MenuItem4Click()
 {
     if (favlist->ItemIndex() < 0)
-        return;
+        co_return;
     QString address;
-    GetImageDat(favlist->item(favlist->ItemIndex())->text(), 1, address);
+    co_await GetImageDat(favlist->item(favlist->ItemIndex())->text(), 1, address);
     const QString chosen = environment_.AskSaveFileName(this, DialogFilter(SavePictureDialog1Filter));
     if (chosen.isEmpty())
-        return;
+        co_return;
     const std::optional<QString> extension = SavedPictureSuffix(address);
-    if (extension && DownloadPicture(this, FHTTP, address, chosen + *extension))
+    bool saved = false;
+    if (extension)
+        co_await DownloadPicture(address, chosen + *extension, saved);
+    if (saved)
         TextOutputCanv(QStringLiteral("Image saved!"), QStringLiteral("The image was sucessfuly saved!"));
     else
         TextOutputCanv(QStringLiteral("Error"), QStringLiteral("Could not save"));

@@ -6,29 +6,29 @@
 
 namespace glim {
 
-void TViewerWindow::GenerateNew()
+plat::TTask TViewerWindow::GenerateNew()
 {
     if (GridChosen()) {
-        FillGrid();
-        return;
+        co_await FillGrid();
+        co_return;
     }
     ShowSinglePicture();
     QString address;
-    GetImageDat(kNoCode, 1, address);
+    co_await GetImageDat(kNoCode, 1, address);
     itemhistory->addItem(currentid);
     LoadImage(address, GeneratesAfterFailedLoad());
     itemhistory->scrollToItem(itemhistory->item(itemhistory->count() - 1), QAbstractItemView::PositionAtTop);
     CheckIfFavorite();
 }
 
-void TViewerWindow::BtReloadClick()
+plat::TTask TViewerWindow::BtReloadClick()
 {
     if (GridChosen()) {
         RedrawGrid();
-        return;
+        co_return;
     }
     QString address;
-    GetImageDat(currentid, 1, address);
+    co_await GetImageDat(currentid, 1, address);
     LoadImage(address, false);
 }
 
@@ -91,7 +91,7 @@ void TViewerWindow::ShowLoadFailure(const TLoadResult &result)
     TipIn->setText(LoadFailureText(result.Outcome));
 }
 
-void TViewerWindow::CompleteLoad(const TLoadRecord &record, TLoadResult &result)
+plat::TTask TViewerWindow::CompleteLoad(const TLoadRecord &record, TLoadResult &result)
 {
     if (result.Outcome != TLoadOutcome::Gone && ImgColect.Count() > 1)
         ImgColect.Delete(1);
@@ -106,13 +106,9 @@ void TViewerWindow::CompleteLoad(const TLoadRecord &record, TLoadResult &result)
     BtGen->setEnabled(true);
     Stat->hide();
     CheckIfFavorite();
-    // Within this step, so input that arrived meanwhile comes after the new Generate.
-    // The task waits meanwhile (its fetch and dialog included); the loader takes the
-    // new request once this step returns. A cancelled fetch ends the step quietly.
-    // The step never runs inside another handler's blocking call (platform/BlockingCall.h),
-    // so the fetch can always start.
+    // Within this action, so the window stays busy until the new picture's page came.
     if (!InfoPn->isHidden() && record.gennewonerror)
-        GenerateNew();
+        co_await GenerateNew();
 }
 
 } // namespace glim

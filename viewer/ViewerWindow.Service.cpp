@@ -2,13 +2,14 @@
 // the user is asked, and what the answers do, is the edition's (TEdition).
 #include <algorithm>
 
-#include "platform/BlockingCall.h"
 #include "platform/ModalResult.h"
 #include "viewer/ImageService.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/WindowHelpers.h"
 
 namespace glim {
+
+using TEnd = plat::THttpClient::TEnd;
 
 QString TViewerWindow::RandomID()
 {
@@ -22,7 +23,7 @@ QString TViewerWindow::RandomID()
 // Each attempt draws a new code when premadeID is "NONE". Attempt counts the
 // fetches of the running series from 1. When the user declines the retry and the
 // edition lets the action go on, Result stays as it came in.
-void TViewerWindow::GetImageDat(const QString &premadeID, int Attempt, QString &Result)
+plat::TTask TViewerWindow::GetImageDat(QString premadeID, int Attempt, QString &Result)
 {
     int fetchesLeft = std::max(1, edition_.FetchAttempts - Attempt + 1);
     for (;;) {
@@ -32,16 +33,17 @@ void TViewerWindow::GetImageDat(const QString &premadeID, int Attempt, QString &
         const std::shared_ptr<plat::THttpClient> http = FHTTP;
         if (!http)
             plat::Abort(); // the window has closed
-        QString page;
-        if (FetchPage(http, ServiceBase() + code, page)) {
-            Parse(page, kPictureStartMarker, kPictureEndMarker, Result);
-            return;
+        std::optional<QString> page;
+        co_await FetchPage(http, ServiceBase() + code, page);
+        if (page) {
+            Parse(*page, kPictureStartMarker, kPictureEndMarker, Result);
+            co_return;
         }
         if (--fetchesLeft > 0)
             continue;
         fetchesLeft = FetchesAfterFailedSeries();
         if (fetchesLeft == 0)
-            return;
+            co_return;
     }
 }
 
@@ -54,15 +56,35 @@ int TViewerWindow::FetchesAfterFailedSeries()
     return 0;
 }
 
-// The window repaints while the page comes; a close cancels the fetch.
-bool TViewerWindow::FetchPage(const std::shared_ptr<plat::THttpClient> &http, const QString &address, QString &page)
+// The window stays idle for the event loop while the page comes; a close cancels
+// the fetch.
+plat::TTask TViewerWindow::FetchPage(std::shared_ptr<plat::THttpClient> http, QString address,
+                                     std::optional<QString> &page)
 {
-    try {
-        plat::WaitForBlockingCall(this, [&](const std::atomic<bool> &cancel) { page = http->Get(address, &cancel); });
-        return true;
-    } catch (const plat::EHttpError &) {
-        return false;
-    }
+    auto fetch = busy_->Await<TEnd>(
+        [http, address, cancel = busy_->CancelFlag()](const plat::TDelivery<TEnd> &deliver) {
+            http->StartGet(address, cancel, [deliver](TEnd ended) { deliver(std::move(ended)); });
+        });
+    const TEnd end = co_await fetch;
+    if (end.Setup)
+        std::rethrow_exception(end.Setup);
+    if (end.Ok)
+        page = end.Page;
+}
+
+plat::TTask TViewerWindow::DownloadPicture(QString address, QString target, bool &saved)
+{
+    saved = false;
+    const std::shared_ptr<plat::THttpClient> http = FHTTP;
+    if (!http)
+        co_return;
+    auto download = busy_->Await<TEnd>(
+        [http, address, target, cancel = busy_->CancelFlag()](const plat::TDelivery<TEnd> &deliver) {
+            http->StartDownload(address, target, cancel, [deliver](TEnd ended) { deliver(std::move(ended)); },
+                                int64_t(kDecodeLimitMB) << 20);
+        });
+    const TEnd end = co_await download;
+    saved = end.Ok;
 }
 
 } // namespace glim

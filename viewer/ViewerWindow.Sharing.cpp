@@ -5,28 +5,31 @@
 
 namespace glim {
 
-void TViewerWindow::BtSaveClick()
+plat::TTask TViewerWindow::BtSaveClick()
 {
     CheckMultiView();
     QString address;
-    GetImageDat(currentid, 1, address);
+    co_await GetImageDat(currentid, 1, address);
     const std::optional<QString> extension = SavedPictureSuffix(address);
     // A code read from a list file may hold anything; it names a file only when it
     // cannot leave the Downloads folder. An empty address downloads nothing.
     const bool nameable = !currentid.contains(u'/') && extension.has_value() && !address.isEmpty();
     const QString target = plat::DownloadsFolder() + QStringLiteral("/img-") + currentid + extension.value_or(QString());
-    if (nameable && DownloadPicture(this, FHTTP, address, target))
+    bool saved = false;
+    if (nameable)
+        co_await DownloadPicture(address, target, saved);
+    if (saved)
         TextOutputCanv(QStringLiteral("Saved!"), QStringLiteral("The file was saved to your downloads folder!"));
     else
         TextOutputCanv(QStringLiteral("A problem occured!"),
                        QStringLiteral("The file could not be saved to your downloads folder!"));
 }
 
-void TViewerWindow::BtWebClick()
+plat::TTask TViewerWindow::BtWebClick()
 {
     CheckMultiView();
     QString address;
-    GetImageDat(currentid, 1, address);
+    co_await GetImageDat(currentid, 1, address);
     // Only web addresses are handed on (an empty one after a failed fetch is not);
     // anything else is ignored like a failing shell.
     if (plat::THttpClient::IsWebAddress(address))

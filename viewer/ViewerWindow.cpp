@@ -6,7 +6,6 @@
 
 #include "ServiceSettings.h"
 
-#include "platform/BlockingCall.h"
 #include "platform/Exceptions.h"
 #include "platform/StyleManager.h"
 #include "viewer/Symbols.h"
@@ -51,7 +50,8 @@ TViewerSettings TViewerSettings::FromBuild()
 
 TViewerWindow::TViewerWindow(const TEdition &edition, const TViewerSettings &settings, TWindowEnvironment environment,
                              QWidget *parent)
-    : QWidget(parent), settings_(settings), edition_(edition), environment_(std::move(environment))
+    : QWidget(parent), settings_(settings), edition_(edition), environment_(std::move(environment)),
+      busy_(std::make_unique<plat::TBusyState>(this, environment_.ReportError))
 {
     // Page addresses are the base address followed directly by a code.
     if (!settings_.ServiceUrl.endsWith(u'/'))
@@ -61,9 +61,9 @@ TViewerWindow::TViewerWindow(const TEdition &edition, const TViewerSettings &set
 
 TViewerWindow::~TViewerWindow()
 {
-    // A running load is cancelled before any control goes away.
-    if (loader_)
-        loader_->CancelAndWait();
+    // A running action and load are cancelled before any control goes away.
+    busy_->Cancel();
+    loader_.reset();
 }
 
 void TViewerWindow::FormCreate()
@@ -80,15 +80,16 @@ void TViewerWindow::FormCreate()
     }
     Stat->hide();
     tempstore = localfolder.isEmpty() ? QString() : localfolder + QStringLiteral("temp.");
+    worker_ = std::make_unique<plat::TWorker>();
     StartLoader();
     RestoreSettings();
 }
 
 void TViewerWindow::StartLoader()
 {
-    loader_ = std::make_unique<TImageLoader>(tempstore, [this](const TLoadRecord &record, TLoadResult &result) {
-        Handle([&] { CompleteLoad(record, result); });
-    });
+    loader_ = std::make_unique<TImageLoader>(
+        tempstore, *worker_, *busy_,
+        [this](const TLoadRecord &record, TLoadResult &result) { return CompleteLoad(record, result); });
 }
 
 void TViewerWindow::RestoreSettings()
@@ -137,8 +138,8 @@ void TViewerWindow::closeEvent(QCloseEvent *event)
 void TViewerWindow::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
-    // A fetch or download that holds the window ends quietly once the close is done.
-    plat::CancelBlockingCalls();
+    // The action under way ends here, quietly: the rest of it does not run.
+    busy_->Cancel();
     StopLoading();
     DeleteTemporaryPictures(tempstore);
     SaveSettings();

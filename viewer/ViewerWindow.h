@@ -12,6 +12,9 @@
 // - saving, opening and copying the picture on show and the notification strip
 //   (ViewerWindow.Sharing.cpp);
 // - the page fetch and its retry loop (ViewerWindow.Service.cpp);
+// - the busy state: every handler that acts runs as an action of the window's
+//   plat::TBusyState (Act), and a handler that waits for a transfer is a coroutine
+//   (plat::TTask) that awaits it, so the window never waits in a loop of its own;
 // - Generate, Reload, the load of one picture, its completion and the
 //   information panel (ViewerWindow.Loader.cpp);
 // - the start and the close: the data folder, the look and option markers, the
@@ -40,12 +43,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "controls/common/Lumo.ButtonBase.h"
+#include "platform/BusyState.h"
 #include "platform/Colors.h"
 #include "platform/Environment.h"
 #include "platform/HttpClient.h"
+#include "platform/Task.h"
+#include "platform/Worker.h"
 #include "viewer/ImageCollection.h"
 #include "viewer/ImageLoader.h"
 #include "viewer/ImageService.h"
@@ -171,20 +178,20 @@ public:
 
     // The image service client.
     QString RandomID();
-    void GetImageDat(const QString &premadeID, int Attempt, QString &Result);
+    plat::TTask GetImageDat(QString premadeID, int Attempt, QString &Result);
     QString ServiceBase() const { return settings_.ServiceUrl; }
 
     // The loader.
-    void GenerateNew();
-    void BtReloadClick();
+    plat::TTask GenerateNew();
+    plat::TTask BtReloadClick();
     void LoadImage(const QString &id, bool gennewonerror = false);
 
     // History and favorites.
     void FavBTClick();
-    void BackClick();
-    void NextClick();
-    void itemhistoryDblClick(TListBox *Sender);
-    void itemhistoryKeyPress(TListBox *Sender, QChar Key);
+    plat::TTask BackClick();
+    plat::TTask NextClick();
+    plat::TTask itemhistoryDblClick(TListBox *Sender);
+    plat::TTask itemhistoryKeyPress(TListBox *Sender, QChar Key);
     void itemhistoryKeyUp(TListBox *Sender, int Key, Qt::KeyboardModifiers Shift);
     void favlistKeyUp(TListBox *Sender, int Key, Qt::KeyboardModifiers Shift);
     void Delete1Click();
@@ -192,11 +199,11 @@ public:
     void ClearHistory1Click();
     void Delete2Click();
     void MenuItem2Click();
-    void MenuItem4Click();
+    plat::TTask MenuItem4Click();
 
     // Saving, sharing and notices.
-    void BtSaveClick();
-    void BtWebClick();
+    plat::TTask BtSaveClick();
+    plat::TTask BtWebClick();
     void BtCopyClick();
     void TextOutputCanv(const QString &title, const QString &messag);
     void TimeOutNotifTimer();
@@ -206,6 +213,13 @@ public:
     // Refuses an action on the picture on show while the six-picture grid is
     // shown (a silent abort after telling the user); nothing without a grid.
     virtual void CheckMultiView() {}
+
+    // Runs a handler as an action of the window (platform/BusyState.h): refused while
+    // the window is busy. Act takes a handler that may wait (a coroutine), ActNow one
+    // that never does. True when it was taken.
+    bool Act(const plat::TBusyState::TAction &action) { return busy_->Act(action); }
+    bool ActNow(const std::function<void()> &handler) { return busy_->ActNow(handler); }
+    plat::TBusyState &BusyState() const { return *busy_; }
 
     // A button of the window: a new one from the edition's NewButton, with its
     // caption in "Segoe UI Semibold" at height -16.
@@ -220,6 +234,13 @@ protected:
     // Runs one of the window's handlers as plat::Guard does, reporting through the
     // window's environment.
     bool Handle(const std::function<void()> &handler) const;
+    // The page of address, or nothing when its fetch failed; a cancel raises EAbort.
+    plat::TTask FetchPage(std::shared_ptr<plat::THttpClient> http, QString address, std::optional<QString> &page);
+    // Downloads address into target (replaced on success; a failed download leaves
+    // the old file untouched); saved tells which. Nothing without a client.
+    plat::TTask DownloadPicture(QString address, QString target, bool &saved);
+    // The picture worker: decodes and scales, one job after another.
+    plat::TWorker &Worker() const { return *worker_; }
 
     // After a series of failed page fetches: asks the edition's question
     // (AskAfterFailedFetches) and answers it as the edition does. Returns the number
@@ -249,7 +270,7 @@ protected:
     // The six-picture grid: whether Generate fills it instead, filling, redrawing
     // and emptying it, and going back to the single picture before a load.
     virtual bool GridChosen() const { return false; }
-    virtual void FillGrid() {}
+    virtual plat::TTask FillGrid() { co_return; }
     virtual void RedrawGrid() {}
     virtual void ClearGrid() {}
     virtual void ShowSinglePicture() {}
@@ -278,7 +299,7 @@ protected:
     void CreateListMenus();
     void ConnectListHandlers();
 
-    void CompleteLoad(const TLoadRecord &record, TLoadResult &result);
+    plat::TTask CompleteLoad(const TLoadRecord &record, TLoadResult &result);
     void ShowLoadFailure(const TLoadResult &result);
     void ShowLoadingPanel();
     void RestoreSettings();
@@ -304,11 +325,12 @@ private:
     void CreateInfoPanel();
     void CreateNotificationStrip();
     int InnerDesignWidth() const;
-    bool FetchPage(const std::shared_ptr<plat::THttpClient> &http, const QString &address, QString &page);
     void StartLoader();
 
     const TEdition edition_;
     const TWindowEnvironment environment_;
+    std::unique_ptr<plat::TBusyState> busy_;
+    std::unique_ptr<plat::TWorker> worker_;
     std::unique_ptr<TImageLoader> loader_;
     TInfoPanelState panelBeforeLoad_;
     // A list file that could not be read at start is left as it is at the close:

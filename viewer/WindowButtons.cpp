@@ -19,23 +19,28 @@ void SetUpSharedButtons(TViewerWindow &w)
 {
     for (auto *star : {w.FavBT, w.BtTheme})
         SetCaptionFace(*star, QStringLiteral("Segoe UI Semibold"), -21, star == w.BtTheme);
-    const auto click = [&w](lumo::TButtonBase *button, void (TViewerWindow::*handler)()) {
-        button->OnClick = [&w, handler](lumo::TButtonBase *) { (w.*handler)(); };
+    const auto act = [&w](lumo::TButtonBase *button, plat::TTask (TViewerWindow::*handler)()) {
+        button->OnClick = [&w, handler](lumo::TButtonBase *) { w.Act([&w, handler] { return (w.*handler)(); }); };
     };
-    click(w.BtGen, &TViewerWindow::GenerateNew);
-    click(w.BtClear, &TViewerWindow::BtClearClick);
-    click(w.BtSave, &TViewerWindow::BtSaveClick);
-    click(w.BtReload, &TViewerWindow::BtReloadClick);
-    click(w.BtExit, &TViewerWindow::BtExitClick);
-    click(w.BtHistory, &TViewerWindow::BtHistoryClick);
-    click(w.BtFavorites, &TViewerWindow::BtFavoritesClick);
-    click(w.FavBT, &TViewerWindow::FavBTClick);
-    click(w.BtTheme, &TViewerWindow::BtThemeClick);
-    click(w.Back, &TViewerWindow::BackClick);
-    click(w.Next, &TViewerWindow::NextClick);
-    click(w.BtWeb, &TViewerWindow::BtWebClick);
-    click(w.BtCopy, &TViewerWindow::BtCopyClick);
-    click(w.BtAbout, &TViewerWindow::BtAboutClick);
+    const auto actNow = [&w](lumo::TButtonBase *button, void (TViewerWindow::*handler)()) {
+        button->OnClick = [&w, handler](lumo::TButtonBase *) { w.ActNow([&w, handler] { (w.*handler)(); }); };
+    };
+    act(w.BtGen, &TViewerWindow::GenerateNew);
+    actNow(w.BtClear, &TViewerWindow::BtClearClick);
+    act(w.BtSave, &TViewerWindow::BtSaveClick);
+    act(w.BtReload, &TViewerWindow::BtReloadClick);
+    actNow(w.BtHistory, &TViewerWindow::BtHistoryClick);
+    actNow(w.BtFavorites, &TViewerWindow::BtFavoritesClick);
+    actNow(w.FavBT, &TViewerWindow::FavBTClick);
+    actNow(w.BtTheme, &TViewerWindow::BtThemeClick);
+    act(w.Back, &TViewerWindow::BackClick);
+    act(w.Next, &TViewerWindow::NextClick);
+    act(w.BtWeb, &TViewerWindow::BtWebClick);
+    actNow(w.BtCopy, &TViewerWindow::BtCopyClick);
+    actNow(w.BtAbout, &TViewerWindow::BtAboutClick);
+    // Exit is the one input a busy window takes: its close cancels the action.
+    w.BtExit->OnClick = [&w](lumo::TButtonBase *) { w.BtExitClick(); };
+    w.BusyState().AdmitWhileBusy(w.BtExit);
 }
 
 void FollowLayoutInTabOrder(TViewerWindow &w, std::initializer_list<QWidget *> leftPanels,
@@ -79,7 +84,7 @@ lumo::TButtonBase *MakeCloseButton(TViewerWindow &form, QWidget *panel, const ch
 {
     lumo::TButtonBase *button = form.MakeButton(panel, QStringLiteral("X"));
     button->setObjectName(QString::fromLatin1(name));
-    button->OnClick = [click = std::move(click)](lumo::TButtonBase *) { click(); };
+    button->OnClick = [&form, click = std::move(click)](lumo::TButtonBase *) { form.ActNow(click); };
     DockCloseButton(panel, button);
     return button;
 }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "platform/BlockingCall.h"
 
 namespace glim {
 
@@ -72,18 +71,6 @@ QString DialogFilter(const QString &pairs)
         filters.append(named ? parts[i] : QStringLiteral("%1 (%2)").arg(parts[i], pattern));
     }
     return filters.join(QStringLiteral(";;"));
-}
-
-bool DownloadPicture(QWidget *owner, const std::shared_ptr<plat::THttpClient> &http, const QString &address,
-                     const QString &target)
-{
-    if (!http)
-        return false;
-    bool saved = false;
-    plat::WaitForBlockingCall(owner, [&](const std::atomic<bool> &cancel) {
-        saved = http->DownloadToFile(address, target, &cancel, int64_t(kDecodeLimitMB) << 20);
-    });
-    return saved;
 }
 
 } // namespace glim

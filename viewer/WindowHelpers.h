@@ -27,10 +27,5 @@ void DeleteTemporaryPictures(const QString &tempstore);
 QString LoadFailureText(TLoadOutcome outcome);
 // "description|pattern|..." as Qt's file dialog takes it: "description (pattern);;...".
 QString DialogFilter(const QString &pairs);
-// Downloads address into target while owner waits, repainting but taking no input
-// (replaced on success; a failed download leaves the old file untouched). A close
-// cancels it. False without a client.
-bool DownloadPicture(QWidget *owner, const std::shared_ptr<plat::THttpClient> &http, const QString &address,
-                     const QString &target);
 
 } // namespace glim

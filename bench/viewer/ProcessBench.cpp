@@ -149,10 +149,10 @@ long PeakResidentKb()
 // Shows one picture, then reports the peak resident memory.
 void ShowPictureAndReport(TForm1 &window)
 {
-    window.GenerateNew();
+    window.Act([&window] { return window.GenerateNew(); });
     auto *poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, [&window, poll] {
-        if (!window.BtGen->isEnabled() || testsvc::TLoaderProbe::Busy(window))
+        if (!window.BusyState().Settled() || !window.BtGen->isEnabled() || testsvc::TLoaderProbe::Busy(window))
             return;
         poll->stop();
         window.imgd->repaint(); // the picture on the screen
@@ -217,7 +217,7 @@ void ShowPicturesAndReport(TForm1 &window, bool grid, int pictures)
     auto shown = std::make_shared<int>(0);
     auto reported = std::make_shared<int>(0);
     QObject::connect(step, &QTimer::timeout, [&window, grid, pictures, shown, reported] {
-        if (!window.BtGen->isEnabled() || testsvc::TLoaderProbe::Busy(window))
+        if (!window.BusyState().Settled() || !window.BtGen->isEnabled() || testsvc::TLoaderProbe::Busy(window))
             return;
         const char *const stages[] = {"first", "middle"};
         const int marks[] = {kFirstPictures, pictures / 2};
@@ -229,7 +229,7 @@ void ShowPicturesAndReport(TForm1 &window, bool grid, int pictures)
             PrintFigures("last", *shown);
             std::_Exit(0);
         }
-        plat::Guard([&window] { window.GenerateNew(); });
+        window.Act([&window] { return window.GenerateNew(); });
         *shown += grid ? kGridCells : 1;
     });
     step->start(1);

@@ -169,20 +169,16 @@ private:
 // loader is idle again for the next one.
 bool GenerateAndShow(TForm1 &window, const TPaintWatch &watch)
 {
-    plat::Guard([&] { window.GenerateNew(); });
-    while (!window.BtGen->isEnabled())
+    window.Act([&] { return window.GenerateNew(); });
+    while (!window.BusyState().Settled() || !window.BtGen->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as the event loop waits
     if (window.ImgColect.Count() != 2 || !window.InfoPn->isHidden())
         return false;
     const qint64 shown = window.ImgColect.At(1)->Image.cacheKey();
     while (watch.LastPaintedKey() != shown)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // The worker goes idle just after its completion returned, without an event to
-    // wake this thread: waiting for one would time the window's next timer tick.
-    while (testsvc::TLoaderProbe::Busy(window)) {
-        QCoreApplication::processEvents();
-        std::this_thread::yield();
-    }
+    while (testsvc::TLoaderProbe::Busy(window) || !window.BusyState().Settled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }
 
@@ -214,7 +210,9 @@ void GridFill(benchmark::State &state, const QString &proxyUrl)
         state.SkipWithError("the window did not show");
     window.MultiView->setChecked(true);
     const auto fill = [&] {
-        plat::Guard([&] { window.GenerateNew(); });
+        window.Act([&] { return window.GenerateNew(); });
+        while (!window.BusyState().Settled())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return window.MultiCollect.Count() == 6;
     };
     // A running program has its connections open after the first grid.
@@ -240,7 +238,7 @@ void SequentialFill(benchmark::State &state, const QString &proxyUrl)
             glim::TLoadRecord record;
             glim::Parse(client.Get(target.Base + glim::DrawRandomCode()), glim::kPictureStartMarker,
                         glim::kPictureEndMarker, record.id);
-            if (glim::RunLoadTask(record, tempstore, client, nullptr).Outcome != glim::TLoadOutcome::Shown)
+            if (glim::RunLoadTask(record, tempstore, client).Outcome != glim::TLoadOutcome::Shown)
                 return false;
         }
         return true;

@@ -119,7 +119,7 @@ TEST_F(SlideshowOnTheDesktop, BothViewsCoverTheScreenAndTheWindowComesBackAfterT
         EXPECT_EQ(pictures->size(), w.iholdaa->size()) << "the pictures fill the screen";
         ASSERT_TRUE(WaitIdle());
 
-        Handle([&] { c.grid ? w.MultVClick(w.MultV[1]) : w.imgdClick(); });
+        c.grid ? Act([&] { return w.MultVClick(w.MultV[1]); }) : Handle([&] { w.imgdClick(); });
         EXPECT_FALSE(slideshow);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Managed(false) && !State().contains(kFullScreen) && w.geometry() == normal; },
                                     kWindowManagerWaitMs))

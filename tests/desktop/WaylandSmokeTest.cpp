@@ -96,7 +96,7 @@ protected:
                 if (button->ModalResult() == plat::mrOk)
                     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
         });
-        ASSERT_TRUE(Handle([this] { form->CButton1Click(); }));
+        ASSERT_TRUE(Act([this] { return plat::Now([this] { form->CButton1Click(); }); }));
     }
 };
 

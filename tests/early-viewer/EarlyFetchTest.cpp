@@ -32,7 +32,7 @@ TEST_F(EarlyFetchTest, GenerateAsksAfterTheSecondFailedFetchAndOkGoesOnWithAnEmp
     early::TForm1 &w = Open();
     NumberCodes();
     AnswerInTurn({"Ok"});
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_EQ(fetchesAtQuestion, QList<int>{2}) << "asked after the second attempt, not the fifth";
@@ -56,7 +56,7 @@ TEST_F(EarlyFetchTest, RetryTriesOnceMoreAndAsksAgainAfterEveryFurtherFailure)
     early::TForm1 &w = Open();
     NumberCodes();
     AnswerInTurn({"Retry", "Retry", "Ok"});
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(fetchesAtQuestion, (QList<int>{2, 3, 4}));
     EXPECT_EQ(History(), QStringList{"code04"});
@@ -74,7 +74,7 @@ TEST_F(EarlyFetchTest, RetryAfterTheServiceIsBackShowsThePicture)
     early::TForm1 &w = Open();
     NumberCodes();
     AnswerByPressing("Retry", [&](QWidget *) { down = false; });
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_EQ(History(), QStringList{"code03"});
@@ -90,15 +90,15 @@ TEST_F(EarlyFetchTest, OkLeavesSaveReloadAndWebWithAnEmptyAddress)
     glim::currentid = "abc123";
 
     AnswerInTurn({"Ok", "Ok", "Ok"});
-    ASSERT_TRUE(Handle([&] { w.BtSaveClick(); }));
+    ASSERT_TRUE(Act([&] { return w.BtSaveClick(); }));
     EXPECT_EQ(w.ai_1->text(), "A problem occured!");
     EXPECT_EQ(w.ai_2->text(), "The file could not be saved to your downloads folder!");
     EXPECT_FALSE(w.Notif->isHidden());
 
-    ASSERT_TRUE(Handle([&] { w.BtWebClick(); }));
+    ASSERT_TRUE(Act([&] { return w.BtWebClick(); }));
     EXPECT_TRUE(opened.isEmpty()) << "an empty address is not handed to the desktop";
 
-    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    ASSERT_TRUE(Act([&] { return w.BtReloadClick(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(w.TipIn->text(), "File not avalabile on server.");
     EXPECT_TRUE(History().isEmpty()) << "Reload adds nothing";
@@ -113,7 +113,7 @@ TEST_F(EarlyFetchTest, ACodeInTheHistoryMayBeDrawnAgain)
     early::TForm1 &w = Open();
     w.itemhistory->addItem("seen01");
     drawCode = [] { return QStringLiteral("seen01"); };
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(History(), (QStringList{"seen01", "seen01"}));
     EXPECT_EQ(service->Hits("seen01"), 1) << "drawn once and fetched, not skipped";

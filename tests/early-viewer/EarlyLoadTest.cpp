@@ -25,7 +25,7 @@ TEST_F(EarlyViewerTest, AFailedLoadLeavesItsTextAndGeneratesNothing)
         service->SetPageFallback([this](const QString &) { return testsvc::Reply(200, testsvc::PageFor(PictureUrl("img/p.png"))); });
         early::TForm1 &w = Open();
         drawCode = [] { return QStringLiteral("fail01"); };
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(w.TipIn->text(), c.text);
         EXPECT_EQ(w.err->isHidden(), !c.errorSymbol);
@@ -46,7 +46,7 @@ TEST_F(EarlyViewerTest, GenerateShowsThePictureAndClearEmptiesTheSlot)
     service->RoutePage("good01", PictureUrl("img/ok.png"));
     early::TForm1 &w = Open();
     drawCode = [] { return QStringLiteral("good01"); };
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(PictureShown());
     EXPECT_EQ(w.ImgColect.At(1)->Image.size(), QSize(7, 3));
@@ -100,7 +100,7 @@ TEST_F(EarlyViewerTest, ServicePagesLoadAsTheirPicturesAllow)
         SCOPED_TRACE(step.code.toStdString());
         service->Route(step.code, testsvc::Reply(200, ServicePage(step.address, step.code, step.crossorigin)));
         drawCode = [code = step.code] { return code; };
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(PictureShown() ? w.ImgColect.At(1)->Image.size() : QSize(), step.shown);
         EXPECT_EQ(w.InfoPn->isHidden() ? QString() : w.TipIn->text(), step.text);

@@ -111,14 +111,49 @@ protected:
     // Runs a handler as the event loop would (a silent abort ends it quietly).
     bool Handle(const std::function<void()> &handler) { return plat::Guard(handler, environment.ReportError); }
 
+    // Runs an action of the window as its input does, and waits until it has ended and
+    // nothing waits for the window to be idle; true when the action ran to its end (a
+    // silent abort or a reported error: false).
+    bool Act(const std::function<plat::TTask()> &action, int timeoutMs = 30000)
+    {
+        return ActOn(*form, action, timeoutMs);
+    }
+    static bool ActOn(glim::TViewerWindow &window, const std::function<plat::TTask()> &action, int timeoutMs = 30000)
+    {
+        auto completed = std::make_shared<bool>(false);
+        if (!window.Act([&] { return Noting(action(), completed); })) {
+            ADD_FAILURE() << "the window was busy";
+            return false;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return window.BusyState().Settled(); }, timeoutMs))
+            << "the action did not end";
+        return *completed;
+    }
+
+    // Waits until the window's action (a click's, a menu's) has ended.
+    bool Settle(int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor([this] { return form->BusyState().Settled(); }, timeoutMs);
+    }
+
     // Waits until the last load has finished and its completion ran.
     bool WaitIdle(int timeoutMs = 15000)
     {
-        return QTest::qWaitFor([this] { return form->BtGen->isEnabled() && !testsvc::TLoaderProbe::Busy(*form); },
-                               timeoutMs);
+        return QTest::qWaitFor(
+            [this] {
+                return form->BtGen->isEnabled() && !testsvc::TLoaderProbe::Busy(*form) &&
+                       form->BusyState().Settled();
+            },
+            timeoutMs);
     }
 
     QStringList History() const { return glim::ListEntries(form->itemhistory); }
+
+    static plat::TTask Noting(plat::TTask step, std::shared_ptr<bool> completed)
+    {
+        co_await step;
+        *completed = true;
+    }
 
     QTemporaryDir data;
     ModalAnswerer answerer;

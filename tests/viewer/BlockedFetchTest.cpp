@@ -47,7 +47,7 @@ TEST_F(BlockedFetch, TheWindowRepaintsAndASigtermClosesItWithTheListsSaved)
             sinceSignal.start();
             ::raise(SIGTERM);
         });
-        const bool ended = Handle([&] { w.GenerateNew(); });
+        const bool ended = Act([&] { return w.GenerateNew(); });
         EXPECT_FALSE(ended) << "the cancelled fetch ends Generate quietly";
         EXPECT_TRUE(sinceSignal.isValid()) << base.toStdString();
         EXPECT_LT(sinceSignal.elapsed(), testsvc::WallClockBound(2000)) << base.toStdString();

@@ -152,16 +152,16 @@ TEST_F(DiskFaults, SavesThatTheDiskCannotTakeSaySoAndKeepTheEarlierCopy)
     const struct {
         const char *name;
         const char *file;
-        std::function<void(TForm1 &)> save;
+        std::function<plat::TTask(TForm1 &)> save;
         QString notice;
     } saves[] = {
-        {"Save", "img-abc123.png", [](TForm1 &w) { w.BtSaveClick(); },
+        {"Save", "img-abc123.png", [](TForm1 &w) { return w.BtSaveClick(); },
          "A problem occured!|The file could not be saved to your downloads folder!"},
         {"favorite Save", "mine.png.png",
          [this](TForm1 &w) {
              w.favlist->SetItemIndex(0);
              saveAs = [this](const QString &) { return Downloads() + "/mine.png"; };
-             w.MenuItem4->trigger();
+             return w.MenuItem4Click();
          },
          "Error|Could not save"},
     };
@@ -179,7 +179,7 @@ TEST_F(DiskFaults, SavesThatTheDiskCannotTakeSaySoAndKeepTheEarlierCopy)
         const QStringList before = FilesWithBytes(Downloads());
         for (const auto &s : saves) {
             SCOPED_TRACE(std::string(d.name) + ", " + s.name);
-            Handle([&] { s.save(w); });
+            Act([&] { return s.save(w); });
             EXPECT_EQ(Notice(), s.notice);
             EXPECT_EQ(FilesWithBytes(Downloads()), before) << "the earlier copy stays, no file is left beside it";
         }
@@ -208,7 +208,7 @@ TEST_F(DiskFaults, APictureTheDataFolderCannotTakeEndsAsAFailedLoad)
             WriteFile("temp.png", testsvc::PngBytes(20, 20, 0x0000AA));
         TForm1 &w = Open();
         Break(c.readOnly);
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         EXPECT_FALSE(w.InfoPn->isHidden());
         EXPECT_EQ(w.TipIn->text(), c.tip);

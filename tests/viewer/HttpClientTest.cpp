@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/HttpClient.h"
@@ -17,6 +19,36 @@
 #include "tests/support/TestTiming.h"
 
 namespace {
+
+// The ends of transfers started without waiting, by tag, as the network thread
+// reports them.
+class TEnds {
+public:
+    plat::THttpClient::TEnded For(int tag)
+    {
+        return [this, tag](plat::THttpClient::TEnd end) {
+            const std::lock_guard<std::mutex> lock(lock_);
+            ends_[tag] = std::move(end);
+            ended_.notify_all();
+        };
+    }
+    // Waits until count transfers have ended.
+    bool WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(lock_);
+        return ended_.wait_for(lock, std::chrono::seconds(30), [&] { return ends_.size() >= count; });
+    }
+    std::map<int, plat::THttpClient::TEnd> Taken()
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        return ends_;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable ended_;
+    std::map<int, plat::THttpClient::TEnd> ends_;
+};
 
 class HttpClientTest : public testsvc::ServiceTest {
 protected:
@@ -204,16 +236,14 @@ TEST_F(HttpClientTest, TransfersReuseTheClientsOpenConnections)
         service->Route(path, testsvc::Reply{200, path}.Delay(300));
     service->Route("img/slow.png", testsvc::Reply(200, testsvc::PngBytes(10, 10), "image/png").Delay(300));
     {
-        plat::THttpTransfers transfers(client);
-        transfers.Get(1, Url("slow1"));
-        transfers.Get(2, Url("slow2"));
-        transfers.Download(3, Url("img/slow.png"), dir.filePath("slow.png"));
-        int ended = 0;
-        while (const auto end = transfers.Next()) {
-            EXPECT_TRUE(end->Ok) << end->Tag;
-            ++ended;
-        }
-        EXPECT_EQ(ended, 3);
+        TEnds ends;
+        const plat::TCancelFlag cancel = plat::NewCancelFlag();
+        client.StartGet(Url("slow1"), cancel, ends.For(1));
+        client.StartGet(Url("slow2"), cancel, ends.For(2));
+        client.StartDownload(Url("img/slow.png"), dir.filePath("slow.png"), cancel, ends.For(3));
+        ASSERT_TRUE(ends.WaitFor(3));
+        for (const auto &[tag, end] : ends.Taken())
+            EXPECT_TRUE(end.Ok) << tag;
     }
     EXPECT_EQ(service->Connections(), 3);
     EXPECT_EQ(client.Get(Url("page")), "page");
@@ -242,65 +272,49 @@ TEST_F(HttpClientTest, SideBySideTransfersEachEndWithTheirOwnResult)
         {5, false, "", dir.filePath("5.png")},
         {6, false, "", dir.filePath("no/such/folder/6.png")},
     };
-    plat::THttpTransfers transfers(client);
-    transfers.Get(1, Url("page"));
-    transfers.Get(2, Url("missing"));
-    transfers.Download(3, Url("img/a.png"), expected[2].file);
-    transfers.Download(4, Url("img/refused.png"), expected[3].file);
-    transfers.Download(5, "'", expected[4].file);
-    transfers.Download(6, Url("img/a.png"), expected[5].file);
-    EXPECT_EQ(transfers.Running(), 6);
-    std::map<int, plat::THttpTransfers::TEnd> ends;
-    while (const auto end = transfers.Next())
-        ends[end->Tag] = *end;
-    ASSERT_EQ(ends.size(), 6u);
+    TEnds ends;
+    const plat::TCancelFlag cancel = plat::NewCancelFlag();
+    client.StartGet(Url("page"), cancel, ends.For(1));
+    client.StartGet(Url("missing"), cancel, ends.For(2));
+    client.StartDownload(Url("img/a.png"), expected[2].file, cancel, ends.For(3));
+    client.StartDownload(Url("img/refused.png"), expected[3].file, cancel, ends.For(4));
+    client.StartDownload("'", expected[4].file, cancel, ends.For(5));
+    client.StartDownload(Url("img/a.png"), expected[5].file, cancel, ends.For(6));
+    ASSERT_TRUE(ends.WaitFor(6));
+    std::map<int, plat::THttpClient::TEnd> taken = ends.Taken();
     for (const auto &e : expected) {
         SCOPED_TRACE(e.tag);
-        EXPECT_EQ(ends[e.tag].Ok, e.ok);
-        EXPECT_EQ(ends[e.tag].Page, e.page);
+        EXPECT_EQ(taken[e.tag].Ok, e.ok);
+        EXPECT_EQ(taken[e.tag].Page, e.page);
         if (!e.file.isEmpty()) {
             EXPECT_EQ(QFile::exists(e.file), e.ok);
         }
     }
     EXPECT_EQ(ReadFile(expected[2].file), png);
-    EXPECT_FALSE(transfers.Next().has_value());
 }
 
-// Endless answers side by side: the caller's cancel, and the end of the transfers'
-// owner, stop them all promptly and leave no file.
-TEST_F(HttpClientTest, SideBySideTransfersStopOnCancelAndWhenTheirOwnerEnds)
+// Endless answers side by side: the cancel stops them all promptly (once the network
+// thread is woken) and leaves no file.
+TEST_F(HttpClientTest, SideBySideTransfersStopOnCancel)
 {
-    for (const bool byCancel : {true, false}) {
-        SCOPED_TRACE(byCancel ? "cancel" : "owner ends");
-        service->Clear();
-        service->Route("img/endless.png", testsvc::Reply(200, "0123456789", "image/png").Stream(4096, 20));
-        service->Route("late", testsvc::Reply(200, "late").Delay(60000));
-        std::atomic<bool> cancel{false};
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point stopped;
-        {
-            plat::THttpTransfers transfers(client, &cancel);
-            transfers.Download(1, Url("img/endless.png"), dir.filePath("1.png"));
-            transfers.Download(2, Url("img/endless.png"), dir.filePath("2.png"));
-            transfers.Get(3, Url("late"));
-            ASSERT_TRUE(testsvc::WaitWithoutEvents([&] {
-                return service->StreamedBytes("img/endless.png") >= 16384 && service->Hits("late") == 1;
-            }));
-            stopped = Clock::now();
-            if (byCancel) {
-                cancel = true;
-                int ended = 0;
-                while (const auto end = transfers.Next()) {
-                    EXPECT_FALSE(end->Ok) << end->Tag;
-                    ++ended;
-                }
-                EXPECT_EQ(ended, 3);
-            }
-        }
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped).count();
-        EXPECT_LT(elapsed, testsvc::WallClockBound(2000)) << "the stop must end the transfers, not their limits";
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    }
+    service->Route("img/endless.png", testsvc::Reply(200, "0123456789", "image/png").Stream(4096, 20));
+    service->Route("late", testsvc::Reply(200, "late").Delay(60000));
+    TEnds ends;
+    const plat::TCancelFlag cancel = plat::NewCancelFlag();
+    client.StartDownload(Url("img/endless.png"), dir.filePath("1.png"), cancel, ends.For(1));
+    client.StartDownload(Url("img/endless.png"), dir.filePath("2.png"), cancel, ends.For(2));
+    client.StartGet(Url("late"), cancel, ends.For(3));
+    ASSERT_TRUE(testsvc::WaitWithoutEvents(
+        [&] { return service->StreamedBytes("img/endless.png") >= 16384 && service->Hits("late") == 1; }));
+    QElapsedTimer stopped;
+    stopped.start();
+    *cancel = true;
+    client.Wake();
+    ASSERT_TRUE(ends.WaitFor(3));
+    EXPECT_LT(stopped.elapsed(), testsvc::WallClockBound(2000)) << "the cancel must end the transfers, not their limits";
+    for (const auto &[tag, end] : ends.Taken())
+        EXPECT_FALSE(end.Ok) << tag;
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(HttpClientTest, DownloadsFromSeveralThreadsAtOnce)

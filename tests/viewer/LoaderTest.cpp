@@ -99,7 +99,7 @@ protected:
     glim::TLoadResult Run(const QString &address)
     {
         glim::TLoadRecord record{address, false, {}};
-        return glim::RunLoadTask(record, tempstore, client, nullptr);
+        return glim::RunLoadTask(record, tempstore, client);
     }
 
     // A load of the picture at path below the service, with a client of its own.
@@ -110,9 +110,22 @@ protected:
                                   .Area = {}};
     }
 
+    // A loader of a window (the busy state's), whose completion runs complete.
+    std::unique_ptr<glim::TImageLoader> Loader(std::function<void(glim::TLoadResult &)> complete)
+    {
+        return std::make_unique<glim::TImageLoader>(
+            tempstore, worker, busy, [complete](const glim::TLoadRecord &, glim::TLoadResult &result) {
+                return plat::Now([&] { complete(result); });
+            });
+    }
+
     plat::THttpClient client{service->CaFile()};
     QTemporaryDir dir;
     QString tempstore = dir.filePath("temp.");
+    QWidget window;
+    QStringList reports;
+    plat::TBusyState busy{&window, [this](const QString &message) { reports.append(message); }};
+    plat::TWorker worker;
 };
 
 
@@ -308,14 +321,12 @@ TEST_F(LoadTask, LoaderRunsOnlyTheNewestRequest)
     service->RoutePicture("img/mid.png", testsvc::PngBytes(8, 8));
     service->RoutePicture("img/new.png", testsvc::PngBytes(9, 9));
     std::vector<QSize> completed;
-    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &result) {
-        completed.push_back(result.Picture.size());
-    });
-    loader.Start(Request("img/slow.png"));
+    const auto loader = Loader([&](glim::TLoadResult &result) { completed.push_back(result.Picture.size()); });
+    loader->Start(Request("img/slow.png"));
     ASSERT_TRUE(WaitWithoutEvents([&] { return service->Hits("img/slow.png") == 1; })) << "the slow load runs";
-    loader.Start(Request("img/mid.png"));
-    loader.Start(Request("img/new.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(loader); }, 10000));
+    loader->Start(Request("img/mid.png"));
+    loader->Start(Request("img/new.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(*loader); }, 10000));
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], QSize(9, 9));
     EXPECT_EQ(service->Hits("img/mid.png"), 0) << "a replaced request never runs";
@@ -338,33 +349,41 @@ TEST_F(LoadTask, AShownPictureComesScaledForTheRequestsDrawArea)
     };
     for (const Case &c : cases) {
         std::optional<glim::TScaledPicture> scaled;
-        glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &result) {
-            scaled = std::move(result.Scaled);
-        });
+        const auto loader = Loader([&](glim::TLoadResult &result) { scaled = std::move(result.Scaled); });
         glim::TLoadRequest request = Request("img/a.png");
         request.Area = c.area;
-        loader.Start(std::move(request));
+        loader->Start(std::move(request));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scaled.has_value(); }, 10000));
         EXPECT_EQ(scaled->Picture.isNull() ? QSize() : scaled->Size, c.size);
         EXPECT_EQ(scaled->Picture.isNull() ? QSize() : scaled->Picture.size(), c.pixels);
     }
 }
 
-TEST_F(LoadTask, CancelAndWaitDropsTheOutcomeAndReturnsWhileTheHandOverWaits)
+// An outcome that waits for a busy window is dropped when its load is withdrawn
+// meanwhile: the completion never runs, also once the window is idle again.
+TEST_F(LoadTask, AWithdrawnOutcomeThatWaitsForTheWindowNeverRuns)
 {
     service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
     int completions = 0;
-    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
-    loader.Start(Request("img/a.png"));
-    // No event processing here: the task downloads, decodes and blocks in the hand-over.
-    ASSERT_TRUE(
-        WaitWithoutEvents([&] { return testsvc::TLoaderProbe::State(loader) == testsvc::TLoaderState::HandingOver; }));
+    const auto loader = Loader([&](glim::TLoadResult &) { ++completions; });
+    std::optional<plat::TDelivery<int>> release;
+    ASSERT_TRUE(busy.Act([&] {
+        return [](plat::TBusyState &state, std::optional<plat::TDelivery<int>> &held) -> plat::TTask {
+            auto released = state.Await<int>([&held](const plat::TDelivery<int> &deliver) { held = deliver; });
+            co_await released;
+        }(busy, release);
+    }));
+    loader->Start(Request("img/a.png"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return testsvc::TLoaderProbe::State(*loader) == testsvc::TLoaderState::HandingOver; }, 10000));
+    EXPECT_FALSE(busy.Settled()) << "the completion waits for the window";
     QElapsedTimer elapsed;
     elapsed.start();
-    loader.CancelAndWait(); // without running a single event
+    loader->CancelAndWait();
     EXPECT_LT(elapsed.elapsed(), WallClockBound(2000));
-    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(loader));
-    QCoreApplication::processEvents();
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(*loader));
+    (*release)(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return busy.Settled(); }, 5000));
     EXPECT_EQ(completions, 0);
 }
 
@@ -374,15 +393,15 @@ TEST_F(LoadTask, CancelWhileThePictureArrivesEndsTransferAndDecode)
 {
     service->Route("img/slow.png", testsvc::Reply(200, NoisePng(), "image/png").Trickle(1024, 200));
     int completions = 0;
-    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) { ++completions; });
-    loader.Start(Request("img/slow.png"));
+    const auto loader = Loader([&](glim::TLoadResult &) { ++completions; });
+    loader->Start(Request("img/slow.png"));
     // A few pieces are on their way: the decoder has begun and waits for the rest.
     ASSERT_TRUE(WaitWithoutEvents([&] { return service->StreamedBytes("img/slow.png") >= 4096; }));
     QElapsedTimer elapsed;
     elapsed.start();
-    loader.CancelAndWait();
+    loader->CancelAndWait();
     EXPECT_LT(elapsed.elapsed(), WallClockBound(2000)); // the whole picture would take some 10 s
-    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(loader));
+    EXPECT_FALSE(testsvc::TLoaderProbe::Busy(*loader));
     QCoreApplication::processEvents();
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -402,8 +421,8 @@ protected:
 };
 
 // SIGTERM while an error box raised inside a load's completion is open: the close
-// cancels the loader without waiting for the worker (which waits for this very
-// completion), saves, and the box goes too, so nothing waits for ever.
+// cancels the loader (nothing of it waits for this very completion), saves, and the
+// box goes too, so nothing waits for ever.
 TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
 {
     service->RoutePicture("img/a.png", testsvc::PngBytes(4, 4));
@@ -411,7 +430,7 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bool boxReturned = false;
-    glim::TImageLoader loader(tempstore, [&](const glim::TLoadRecord &, glim::TLoadResult &) {
+    const auto loader = Loader([&](glim::TLoadResult &) {
         QMessageBox box(QMessageBox::Critical, "Error", "Something failed while showing the picture.", QMessageBox::Ok,
                         &window);
         box.exec();
@@ -419,7 +438,7 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
     });
     bool saved = false;
     window.OnClose = [&] {
-        loader.CancelAndWait();
+        loader->CancelAndWait();
         saved = true;
     };
     const glim::TSignalCloser closer(&window);
@@ -429,13 +448,13 @@ TEST_F(LoadTask, ASigtermWhileTheCompletionsErrorBoxIsOpenClosesCleanly)
         sinceSignal.start();
         ::raise(SIGTERM);
     });
-    loader.Start(Request("img/a.png"));
+    loader->Start(Request("img/a.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxReturned; }, 10000));
     EXPECT_LT(sinceSignal.elapsed(), WallClockBound(2000));
     EXPECT_TRUE(saved);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(loader); }, 2000))
-        << "the worker ends after the completion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsvc::TLoaderProbe::Busy(*loader) && busy.Settled(); }, 2000))
+        << "the load ends with the completion";
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(ViewerTest, ALoadedPictureShowsAsScalingItGivesBeforeAndAfterAResize)
     TForm1 &w = Open();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Shown(), nullptr);
     ASSERT_EQ(Shown()->size(), QSize(640, 320));

@@ -84,14 +84,14 @@ TEST_F(ViewerTest, TheChainedGenerateRunsInsideTheCompletionOfTheFailedLoad)
         });
         TForm1 &w = Open();
         w.GenNewOnError->setChecked(true);
-        bool loaderWaited = false;
+        bool insideCompletion = false;
         AnswerByPressing(c.caption, [&](QWidget *) {
-            loaderWaited = testsvc::TLoaderProbe::State(w) == testsvc::TLoaderState::HandingOver;
+            insideCompletion = w.BusyState().Busy() && !testsvc::TLoaderProbe::Busy(w) && w.itemhistory->count() == 1;
         });
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.Seen() == 1; }, 20000));
         ASSERT_TRUE(WaitIdle());
-        EXPECT_TRUE(loaderWaited) << "the dialog opens inside the completion step, while the worker waits for it";
+        EXPECT_TRUE(insideCompletion) << "the dialog opens inside the completion's action, which keeps the window busy";
         EXPECT_EQ(w.itemhistory->count(), c.history);
         EXPECT_EQ(Shown() != nullptr, c.shown);
         EXPECT_EQ(w.InfoPn->isHidden(), c.shown);
@@ -159,13 +159,13 @@ TEST_F(ViewerTest, AFailedCloseDuringALoadPutsTheInformationPanelBack)
         w.show();
         if (c.before != nullptr) {
             ServeEveryPage(c.before);
-            ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+            ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
             ASSERT_TRUE(WaitIdle());
         }
         const bool inf = w.Inf->isVisible(), exx = w.exx->isVisible(), err = w.err->isVisible();
         const int frame = w.InfoPn->frameStyle();
         ServeEveryPage("img/slow.png");
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
         QDir().mkpath(Folder() + "history.dat/blocker");
         EXPECT_FALSE(w.close());
@@ -204,7 +204,7 @@ TEST_F(ViewerTest, AFailedCloseDuringAGridFillPutsTheInformationPanelBack)
         EXPECT_FALSE(w.close());
     });
     poll.start(5);
-    EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "the close cancels the fill";
+    EXPECT_FALSE(Act([&] { return w.GenerateNew(); })) << "the close cancels the fill";
     ASSERT_TRUE(closed);
     EXPECT_TRUE(w.InfoPn->isVisible());
     EXPECT_TRUE(w.Inf->isVisible());
@@ -231,7 +231,7 @@ TEST_F(ViewerTest, WhileAPictureDownloadsTheWindowShowsTheLoadingState)
     ServeEveryPage("img/slow.png");
     TForm1 &w = Open();
     w.show();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
     ASSERT_TRUE(testsvc::TLoaderProbe::Busy(w)) << "the picture is still on its way";
     EXPECT_TRUE(w.InfoPn->isVisible());

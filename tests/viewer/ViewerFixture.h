@@ -42,7 +42,7 @@ protected:
     bool StartShow(const QString &seconds)
     {
         AnswerPace(seconds);
-        return Handle([&] { form->CButton1Click(); });
+        return Act([&] { return plat::Now([&] { form->CButton1Click(); }); });
     }
 
     // Whether any pixel of the area has exactly this colour.

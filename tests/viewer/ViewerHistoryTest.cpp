@@ -59,7 +59,7 @@ TEST_F(HistoryTest, BackAndNextWalkTheHistoryByTheFirstOccurrenceOfTheCodeOnShow
         SetList(w.itemhistory, c.history);
         currentid = c.current;
         const int fetchesBefore = Fetches();
-        Handle([&] { c.next ? w.NextClick() : w.BackClick(); });
+        Act([&] { return c.next ? w.NextClick() : w.BackClick(); });
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(currentid, c.expectedCurrent);
         EXPECT_EQ(History().size(), c.expectedHistorySize);
@@ -81,7 +81,7 @@ TEST_F(HistoryTest, NextOnTheLastEntryGeneratesANewPicture)
     TForm1 &w = Open();
     SetList(w.itemhistory, {"aaaaaa"});
     currentid = "aaaaaa";
-    Handle([&] { w.NextClick(); });
+    Act([&] { return w.NextClick(); });
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(History().size(), 2);
     EXPECT_EQ(History().last(), currentid);
@@ -136,7 +136,7 @@ TEST_F(HistoryTest, OpeningAFavoriteNotInTheHistoryLoadsItAndDisablesBack)
     ASSERT_NE(Shown(), nullptr);
     EXPECT_FALSE(w.Back->isEnabled());
     EXPECT_EQ(History(), QStringList{"aaaaaa"}) << "opening never adds to the history";
-    Handle([&] { w.NextClick(); });
+    Act([&] { return w.NextClick(); });
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(currentid, "aaaaaa");
 }
@@ -213,7 +213,7 @@ TEST_F(HistoryTest, OpeningAnEntryWhoseFetchIsCancelledChangesNothing)
     SetList(w.itemhistory, {"aaaaaa", "bbbbbb"});
     currentid = "bbbbbb";
     answerer.ThenResult(plat::mrOk);
-    Handle([&] { w.BackClick(); });
+    Act([&] { return w.BackClick(); });
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_EQ(Shown(), nullptr);
     EXPECT_TRUE(w.BtGen->isEnabled()) << "no load started";

@@ -110,6 +110,7 @@ TEST_F(MultiViewTest, SixFirstAttemptsFillTheCellsInOrderAndAddSixCodes)
 {
     TForm1 &w = OpenGrid(EveryCell({Serve{}}));
     QTest::mouseClick(w.BtGen, Qt::LeftButton);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(History(), Codes({0, 1, 2, 3, 4, 5}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.MultV[6]->width() > 0; }, 2000)) << "laid out by the timer";
     for (int cell = 1; cell <= 6; ++cell) {
@@ -131,7 +132,7 @@ TEST_F(MultiViewTest, AGoneAndAnUndecodablePictureCostOneMoreCodeEach)
     cells[0] = {{Served::Gone}, Serve{}};
     cells[1] = {{Served::NotAPicture}, Serve{}};
     TForm1 &w = OpenGrid(cells);
-    Handle([&] { w.GenerateNew(); });
+    Act([&] { return w.GenerateNew(); });
     EXPECT_EQ(History(), QStringList({CellCode(1, 0), CellCode(1, 1), CellCode(2, 0), CellCode(2, 1), CellCode(3, 0),
                                       CellCode(4, 0), CellCode(5, 0), CellCode(6, 0)}));
     EXPECT_EQ(multiids[1], CellCode(1, 1));
@@ -146,7 +147,7 @@ TEST_F(MultiViewTest, ACellWhoseFourDownloadsFailStaysEmptyAfterAFifthPage)
     CellScripts cells = EveryCell({Serve{}});
     cells[0] = {{Served::Refused}, {Served::Refused}, {Served::Refused}, {Served::Refused}, Serve{}};
     TForm1 &w = OpenGrid(cells);
-    Handle([&] { w.GenerateNew(); });
+    Act([&] { return w.GenerateNew(); });
     EXPECT_EQ(History().size(), 10) << "five codes for the first cell, one for each other";
     EXPECT_EQ(multiids[1], CellCode(1, 4)) << "the fifth page is fetched but not downloaded";
     EXPECT_EQ(service->Hits(PicturePath(CodeIndex(1, 4))), 0);
@@ -160,7 +161,7 @@ TEST_F(MultiViewTest, CancellingTheConnectionDialogEndsTheFillAtThatCell)
 {
     TForm1 &w = OpenGrid({{Serve{}}, {Serve{}}});
     answerer.ThenResult(plat::mrOk);
-    EXPECT_FALSE(Handle([&] { w.GenerateNew(); }));
+    EXPECT_FALSE(Act([&] { return w.GenerateNew(); }));
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_EQ(History(), Codes({0, 1}));
     EXPECT_EQ(w.MultV[2]->ImageName(), "2");
@@ -172,9 +173,10 @@ TEST_F(MultiViewTest, CancellingTheConnectionDialogEndsTheFillAtThatCell)
 TEST_F(MultiViewTest, PickingACellShowsItsPictureAloneAndReloadThenOnlyRepaintsTheGrid)
 {
     TForm1 &w = OpenGrid(EveryCell({Serve{}}));
-    Handle([&] { w.GenerateNew(); });
+    Act([&] { return w.GenerateNew(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.MultV[3]->width() > 0; }, 2000));
     QTest::mouseClick(w.MultV[3], Qt::LeftButton);
+    ASSERT_TRUE(Settle());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(currentid, Code(2));
     ASSERT_NE(Shown(), nullptr);
@@ -185,7 +187,7 @@ TEST_F(MultiViewTest, PickingACellShowsItsPictureAloneAndReloadThenOnlyRepaintsT
     EXPECT_EQ(History().size(), 6) << "a pick adds nothing";
 
     const int hits = service->TotalHits();
-    Handle([&] { w.BtReloadClick(); });
+    Act([&] { return w.BtReloadClick(); });
     EXPECT_EQ(service->TotalHits(), hits) << "Reload fetches nothing while Multi-View is checked";
     EXPECT_TRUE(w.MultiViewList->isHidden());
     EXPECT_EQ(Shown()->pixelColor(0, 0), Colour(2));
@@ -198,7 +200,7 @@ TEST_F(MultiViewTest, DuringASlideshowACellClickOnlyStopsTheShow)
     ASSERT_TRUE(slideshow);
     EXPECT_EQ(History().size(), 6) << "the first step fills a grid";
     const int hits = service->TotalHits();
-    Handle([&] { w.MultVClick(w.MultV[2]); });
+    Act([&] { return w.MultVClick(w.MultV[2]); });
     EXPECT_FALSE(slideshow);
     EXPECT_EQ(service->TotalHits(), hits);
     EXPECT_FALSE(w.MultiViewList->isHidden());
@@ -246,7 +248,7 @@ TEST_F(MultiViewTest, AnswersInAnyOrderAreAppliedInCellOrder)
             c.sixth,
         };
         TForm1 &w = OpenGrid(cells);
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         QStringList expected = {CellCode(1, 0), CellCode(2, 1), CellCode(2, 2), CellCode(3, 0), CellCode(3, 1)};
         for (int k = 0; k < 5; ++k)
             expected.append(CellCode(4, k));
@@ -305,7 +307,7 @@ TEST_F(MultiViewTest, ACellsFailedFetchesAskInCellOrderAndDecliningDropsTheLater
             historyWhenAsked = History();
             EXPECT_GT(service->Hits(PicturePath(CodeIndex(6, 0))), 0) << "the later cells were fetched by then";
         });
-        EXPECT_EQ(Handle([&] { w.GenerateNew(); }), retry);
+        EXPECT_EQ(Act([&] { return w.GenerateNew(); }), retry);
         EXPECT_EQ(answerer.Seen(), questions + 1);
         EXPECT_EQ(historyWhenAsked, QStringList({CellCode(1, 0), CellCode(2, 0)}));
         if (retry) {
@@ -348,7 +350,7 @@ TEST_F(MultiViewTest, ACloseDuringAFillEndsItAndWritesTheCellsDoneSoFar)
         w.close();
     });
     poll.start(5);
-    EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "the close cancels the fill";
+    EXPECT_FALSE(Act([&] { return w.GenerateNew(); })) << "the close cancels the fill";
     ASSERT_TRUE(sinceClose.isValid());
     EXPECT_LT(sinceClose.elapsed(), testsvc::WallClockBound(3000)) << "the slow picture does not hold the close";
     const QStringList order = {CellCode(1, 0), CellCode(2, 0), CellCode(3, 0)};

@@ -51,6 +51,7 @@ TEST_F(SharingTest, SaveWritesThePictureIntoDownloadsAndReplacesAnEarlierCopy)
         old.write("an older, longer file that must be replaced entirely");
     }
     QTest::mouseClick(w.BtSave, Qt::LeftButton);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Notice(), kSaved);
     EXPECT_EQ(Read(target), picture);
     EXPECT_EQ(QDir(Downloads()).entryList(QDir::Files), QStringList{"img-abc123.png"}) << "no temporary leftovers";
@@ -73,7 +74,7 @@ TEST_F(SharingTest, SaveFailuresShowTheFailureNoticeAndLeaveNoFile)
         c.arrange();
         TForm1 &w = Open();
         currentid = "abc123";
-        Handle([&] { w.BtSaveClick(); });
+        Act([&] { return w.BtSaveClick(); });
         EXPECT_EQ(Notice(), kNotSaved);
         // The whole message fits; the strip widens to the left, its right edge
         // where a notice of short texts has it.
@@ -119,6 +120,7 @@ TEST_F(SharingTest, SaveOfAFavoriteAppendsThePicturesExtensionToTheChosenName)
         return Downloads() + "/mine.png";
     };
     w.MenuItem4->trigger();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(filterSeen, "Portable Network Graphics (*.png)") << "the dialog's form of the window's filter";
     EXPECT_EQ(Notice(), "Image saved!|The image was sucessfuly saved!");
     EXPECT_EQ(Read(Downloads() + "/mine.png.png"), picture);
@@ -126,6 +128,7 @@ TEST_F(SharingTest, SaveOfAFavoriteAppendsThePicturesExtensionToTheChosenName)
     // A failed download: the other notice, and the existing file stays as it was.
     service->Route("img/shot.png", testsvc::Reply(500));
     w.MenuItem4->trigger();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Notice(), "Error|Could not save");
     EXPECT_EQ(Read(Downloads() + "/mine.png.png"), picture);
 }
@@ -140,9 +143,11 @@ TEST_F(SharingTest, CancellingTheFavoriteSaveDialogSavesNothingAndShowsNoNotice)
         return QString();
     };
     w.MenuItem4->trigger();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(asked, 0) << "without a selection nothing is asked";
     w.favlist->SetItemIndex(0);
     w.MenuItem4->trigger();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Notice(), "<hidden>");
     EXPECT_TRUE(QDir(Downloads()).entryList(QDir::Files).isEmpty());
@@ -160,11 +165,12 @@ TEST_F(SharingTest, CopyPutsThePageAddressAndWebOpensThePictureAddress)
     EXPECT_EQ(copied, QStringList{service->BaseUrl() + "abc123"});
     EXPECT_EQ(service->TotalHits(), fetches) << "Copy fetches no page";
     QTest::mouseClick(w.BtWeb, Qt::LeftButton);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(opened, QList<QUrl>{QUrl(PictureUrl("img/shot.png"))});
 
     // An address that is not a web address is never handed on.
     service->Route("abc123", testsvc::Reply(200, testsvc::PageFor("file:///etc/passwd")));
-    Handle([&] { w.BtWebClick(); });
+    Act([&] { return w.BtWebClick(); });
     EXPECT_EQ(opened.size(), 1);
 }
 
@@ -173,11 +179,12 @@ TEST_F(SharingTest, WhileTheGridIsShownTheActionsAskForAPickAndChangeNothing)
     TForm1 &w = Open();
     currentid = "abc123";
     w.MultiViewList->show();
-    const std::function<void()> actions[] = {[&] { w.BtSaveClick(); }, [&] { w.BtWebClick(); },
-                                             [&] { w.BtCopyClick(); }, [&] { w.FavBTClick(); }};
+    const std::function<plat::TTask()> actions[] = {[&] { return w.BtSaveClick(); }, [&] { return w.BtWebClick(); },
+                                                    [&] { return plat::Now([&] { w.BtCopyClick(); }); },
+                                                    [&] { return plat::Now([&] { w.FavBTClick(); }); }};
     for (const auto &action : actions) {
         answerer.ThenResult(plat::mrOk);
-        Handle(action);
+        Act(action);
     }
     EXPECT_EQ(answerer.Seen(), 4);
     EXPECT_TRUE(answerer.LastText().contains("Click the wanted image"));
@@ -219,7 +226,7 @@ TEST_F(SharingTest, ANoticesTickDueDuringAFetchRunsAsSoonAsTheFetchEnds)
     sinceNotice.start();
     w.TextOutputCanv("one", "first");
     QString address;
-    ASSERT_TRUE(Handle([&] { w.GetImageDat("slow01", 1, address); }));
+    ASSERT_TRUE(Act([&] { return w.GetImageDat("slow01", 1, address); }));
     const qint64 fetchEnded = sinceNotice.elapsed();
     ASSERT_GT(fetchEnded, 2000) << "the tick fell due during the fetch";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Notif->isHidden(); }, 5000));

@@ -66,7 +66,7 @@ TEST_F(SlideshowTest, ThePaceIsTheAnswerLessOneSecondAndLessFourWithTheGrid)
         w.MultiView->setChecked(c.grid);
         reports.clear();
         AnswerPace(c.answer);
-        Handle([&] { w.CButton1Click(); });
+        Act([&] { return plat::Now([&] { w.CButton1Click(); }); });
         EXPECT_EQ(answerer.LastText().contains("Enter a value in seconds for each image to show"), true);
         EXPECT_EQ(slideshow, c.interval > 0);
         if (c.interval > 0) {
@@ -246,7 +246,7 @@ TEST_F(SlideshowTest, FiveFailedFetchesStopTheShowBeforeTheMessageWithOkOnly)
             captions.append(button->Text());
         static_cast<QDialog *>(modal)->done(plat::mrOk);
     });
-    EXPECT_FALSE(Handle([&] { w.ShowTimerTimer(); })) << "the step is cancelled";
+    EXPECT_FALSE(Act([&] { return w.ShowTimerTimer(); })) << "the step is cancelled";
     EXPECT_TRUE(stoppedFirst);
     EXPECT_TRUE(answerer.LastText().contains("We can not connect to the lightshot servers. The slideshow has been stopped."));
     EXPECT_EQ(captions, QStringList{"Ok"});

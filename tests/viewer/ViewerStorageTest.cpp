@@ -145,7 +145,7 @@ TEST_F(ViewerStorage, APictureWithAnUpperCaseExtensionLeavesNoTemporaryFileAtClo
     service->RoutePicture("img/pic.PNG", testsvc::PngBytes(4, 4));
     ServeEveryPage("img/pic.PNG");
     TForm1 &w = Open();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(QDir(Folder()).entryList({"temp.*"}, QDir::Files), QStringList{"temp.png"});
@@ -168,7 +168,7 @@ TEST_F(ViewerStorage, AFailedWriteReportsTheErrorAndKeepsTheWindowOpenAndUsable)
 
     service->RoutePicture("img/a.png", testsvc::PngBytes(3, 3));
     ServeEveryPage("img/a.png");
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_NE(Shown(), nullptr);
 
@@ -183,7 +183,7 @@ TEST_F(ViewerStorage, AFailedCloseDuringALoadLeavesGenerateUsable)
     ServeEveryPage("img/slow.png");
     TForm1 &w = Open();
     w.show();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000)) << "the load runs";
     ASSERT_FALSE(w.BtGen->isEnabled());
     QDir().mkpath(Folder() + "history.dat/blocker");

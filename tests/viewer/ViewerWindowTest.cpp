@@ -92,11 +92,12 @@ TEST_F(ViewerTest, ButtonsStartWithTheirCaptionsHintsAndFonts)
 
 TEST_F(ViewerTest, GenerateShowsThePictureAndRecordsTheCode)
 {
-    service->RoutePicture("img/a.png", testsvc::PngBytes(40, 30, 0xFF0000));
+    service->Route("img/a.png", testsvc::Reply(200, testsvc::PngBytes(40, 30, 0xFF0000), "image/png").Delay(300));
     ServeEveryPage("img/a.png");
     TForm1 &w = Open();
     w.show();
     QTest::mouseClick(w.BtGen, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.itemhistory->count() == 1; }, 5000)) << "the page came";
     EXPECT_FALSE(w.BtGen->isEnabled()) << "Generate is off while the load runs";
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Shown(), nullptr);
@@ -129,9 +130,9 @@ TEST_F(ViewerTest, SecondGenerateEnablesBackAndScrollsToTheNewestEntry)
         w.itemhistory->addItem(QString("old%1").arg(i, 3, 10, QChar('0')));
     w.show();
     w.Hist->show();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(w.itemhistory->count(), 32);
     EXPECT_EQ(History().last(), currentid);
@@ -146,7 +147,7 @@ TEST_F(ViewerTest, HistoryOpenedAfterAGenerateShowsTheNewEntry)
     ServeEveryPage("img/a.png");
     TForm1 &w = Open();
     w.show();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     Handle([&] { w.BtThemeClick(); });
     Handle([&] { w.BtHistoryClick(); });
@@ -186,7 +187,7 @@ TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
     for (const OutcomeCase &c : cases) {
         SCOPED_TRACE(c.name);
         ServeEveryPage("img/first.png");
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         ASSERT_NE(Shown(), nullptr);
         if (c.body)
@@ -197,7 +198,7 @@ TEST_F(ViewerTest, FailedLoadsShowTheirSymbolAndText)
             service->SetPageFallback([&c](const QString &) { return testsvc::Reply(200, testsvc::PageFor(c.picturePath)); });
         else
             ServeEveryPage(c.picturePath);
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         EXPECT_FALSE(w.InfoPn->isHidden());
         EXPECT_EQ(w.TipIn->text(), c.tip);
@@ -236,7 +237,7 @@ TEST_F(ViewerTest, PicturesOfSeveralFormatsAreShown)
         const QString path = QString("img/pic.%1").arg(c.extension);
         service->RoutePicture(path, c.bytes, "image/x");
         ServeEveryPage(path);
-        ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+        ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
         ASSERT_TRUE(WaitIdle());
         ASSERT_NE(Shown(), nullptr);
         EXPECT_EQ(Shown()->size(), c.size);
@@ -255,7 +256,7 @@ TEST_F(ViewerTest, GenerateNewOnErrorChainsUntilAPictureLoads)
     });
     TForm1 &w = Open();
     w.GenNewOnError->setChecked(true);
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.InfoPn->isHidden(); }, 20000));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(pages.load(), 4);
@@ -272,7 +273,7 @@ TEST_F(ViewerTest, FiveFailedFetchesAskAndRetryStartsFiveMore)
     drawCode = [&] { return drawn.emplace_back(glim::DrawRandomCode()); };
     AnswerByPressing("Retry");
     AnswerByPressing("Ok");
-    EXPECT_FALSE(Handle([&] { w.GenerateNew(); })) << "OK cancels the action silently";
+    EXPECT_FALSE(Act([&] { return w.GenerateNew(); })) << "OK cancels the action silently";
     EXPECT_EQ(answerer.Seen(), 2);
     EXPECT_EQ(service->TotalHits(), 10);
     EXPECT_EQ(drawn.size(), 10) << "every attempt asks for a fresh code";
@@ -298,7 +299,7 @@ TEST_F(ViewerTest, DuringASlideshowFiveFailedFetchesStopTheShowAndOfferOnlyOk)
         showStoppedBeforeTheMessage = !slideshow && !w.ShowTimer->isActive();
         buttons = static_cast<int>(modal->findChildren<lumo::CButton *>().size());
     });
-    EXPECT_FALSE(Handle([&] { w.GenerateNew(); }));
+    EXPECT_FALSE(Act([&] { return w.GenerateNew(); }));
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_TRUE(showStoppedBeforeTheMessage);
     EXPECT_TRUE(answerer.LastText().contains("The slideshow has been stopped."));
@@ -313,7 +314,7 @@ TEST_F(ViewerTest, AServiceThatRecoversWithinFiveAttemptsNeedsNoDialog)
     w.itemhistory->addItem("abc123");
     currentid = "abc123";
     service->Route("abc123", testsvc::Reply(200, testsvc::PageFor(PictureUrl("img/a.png"))).FailFirstTimes(4));
-    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    ASSERT_TRUE(Act([&] { return w.BtReloadClick(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(service->Hits("abc123"), 5);
     EXPECT_EQ(answerer.Seen(), 0);
@@ -326,12 +327,12 @@ TEST_F(ViewerTest, NotFoundOnReloadCountsAsFailedFetches)
     service->RoutePicture("img/a.png", testsvc::PngBytes(5, 5));
     ServeEveryPage("img/a.png");
     TForm1 &w = Open();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     const QString code = currentid;
     service->Route(code, testsvc::Reply(404, "not found"));
     AnswerByPressing("Ok");
-    EXPECT_FALSE(Handle([&] { w.BtReloadClick(); }));
+    EXPECT_FALSE(Act([&] { return w.BtReloadClick(); }));
     EXPECT_EQ(answerer.Seen(), 1);
     EXPECT_EQ(service->Hits(code), 1 + 5) << "the same page, asked five times";
     EXPECT_EQ(currentid, code);
@@ -347,7 +348,7 @@ TEST_F(ViewerTest, ReloadWithMultiViewCheckedOnlyRepaintsTheGrid)
     currentid = "abc123";
     w.MultiView->setChecked(true);
     // A page fetch would run inside the handler and a load would be under way at once.
-    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    ASSERT_TRUE(Act([&] { return w.BtReloadClick(); }));
     EXPECT_EQ(service->TotalHits(), 0) << "no page is fetched";
     EXPECT_FALSE(testsvc::TLoaderProbe::Busy(w));
     EXPECT_TRUE(w.BtGen->isEnabled());
@@ -362,11 +363,11 @@ TEST_F(ViewerTest, ReloadDuringASlowLoadShowsTheReloadedPicture)
     service->RoutePicture("img/fast.png", testsvc::PngBytes(16, 8));
     ServeEveryPage("img/slow.png");
     TForm1 &w = Open();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
     EXPECT_FALSE(w.BtGen->isEnabled());
     service->RoutePage(currentid, PictureUrl("img/fast.png"));
-    ASSERT_TRUE(Handle([&] { w.BtReloadClick(); }));
+    ASSERT_TRUE(Act([&] { return w.BtReloadClick(); }));
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->size(), QSize(16, 8));
@@ -381,7 +382,7 @@ TEST_F(ViewerTest, ClosingDuringALoadCancelsItAndDeletesTheTemporaryFile)
     ServeEveryPage("img/slow.png");
     TForm1 &w = Open();
     w.show();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->Hits("img/slow.png") > 0; }, 5000));
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(testsvc::TLoaderProbe::Busy(w));
@@ -390,15 +391,14 @@ TEST_F(ViewerTest, ClosingDuringALoadCancelsItAndDeletesTheTemporaryFile)
     EXPECT_EQ(FileBytes("history.dat"), currentid.toLatin1() + "\r\n");
 }
 
-TEST_F(ViewerTest, DestroyingTheWindowWhileTheTaskWaitsForTheHandOverIsSafe)
+TEST_F(ViewerTest, DestroyingTheWindowWhileALoadsOutcomeIsOnItsWayIsSafe)
 {
     service->RoutePicture("img/a.png", testsvc::PngBytes(6, 6));
     ServeEveryPage("img/a.png");
     TForm1 &w = Open();
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
-    // No event processing here: the task finishes and waits for the event loop.
-    ASSERT_TRUE(testsvc::WaitWithoutEvents(
-        [&] { return testsvc::TLoaderProbe::State(w) == testsvc::TLoaderState::HandingOver; }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
+    // No event processing here: the transfer ends and its outcome is handed back.
+    ASSERT_TRUE(testsvc::WaitWithoutEvents([&] { return QFile::exists(Folder() + "temp.png"); }));
     EXPECT_EQ(w.ImgColect.Count(), 1) << "the completion has not run";
     form.reset();
     // Whatever the destruction left queued runs now.
@@ -496,7 +496,7 @@ TEST_F(ViewerTest, ClearEmptiesThePictureButKeepsTheCodeAndButtons)
     TForm1 &w = Open();
     Handle([&] { w.BtClearClick(); });
     EXPECT_EQ(w.ImgColect.Count(), 1) << "the placeholder stays";
-    ASSERT_TRUE(Handle([&] { w.GenerateNew(); }));
+    ASSERT_TRUE(Act([&] { return w.GenerateNew(); }));
     ASSERT_TRUE(WaitIdle());
     const QString code = currentid;
     Handle([&] { w.BtClearClick(); });

@@ -89,7 +89,7 @@ TEST_F(ViewerTest, TwoWindowsEachUseOnlyTheEnvironmentTheyWereGiven)
 
     currentid = "abc123";
     ASSERT_TRUE(Handle([&] { first.BtCopyClick(); }));
-    ASSERT_TRUE(Handle([&] { first.BtWebClick(); }));
+    ASSERT_TRUE(ActOn(first, [&] { return first.BtWebClick(); }));
     EXPECT_EQ(seenFirst.copied, QStringList{service->BaseUrl() + "abc123"});
     EXPECT_EQ(seenFirst.opened, QList<QUrl>{QUrl(PictureUrl("img/shot.png"))});
     EXPECT_TRUE(seenSecond.copied.isEmpty());
