@@ -193,6 +193,8 @@ plat::TTask TForm1::MultVClick(glim::TPictureView *Sender)
 void TForm1::CreateMultiView()
 {
     MultiViewList = new QWidget(iholdaa);
+    // A panel: it covers what lies below it, the information panel among them.
+    MultiViewList->setAutoFillBackground(true);
     MultiViewList->hide();
     for (int cell = 1; cell <= 6; ++cell) {
         auto *view = new glim::TPictureView(MultiViewList);

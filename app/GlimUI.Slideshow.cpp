@@ -181,8 +181,6 @@ void TForm1::PauseShow(QWidget *, Qt::KeyboardModifiers, int, int)
     if (movecount >= kPauseMovements && ShowPause->isHidden()) {
         ShowTimer->stop();
         PlacePauseBanner();
-        // Above the grid, which is made after the banner and would take its clicks.
-        ShowPause->raise();
         ShowPause->show();
         SetPointerHidden(false);
     }

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/BusyState.h"
 #include "viewer/ImageService.h"
 #include "viewer/StreamingDecoder.h"
@@ -19,6 +22,37 @@ using glim::TLoadResult;
 using glim::TStreamingDecoder;
 using TEnd = plat::THttpClient::TEnd;
 
+namespace {
+
+// The downloads whose transfer has not ended on the network thread: the fill waits
+// for them before its folder goes, so no file lands in it while it is removed.
+class TDownloadsUnderWay {
+public:
+    void Begin()
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        ++count_;
+    }
+    void End()
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        --count_;
+        ended_.notify_all();
+    }
+    void WaitForNone()
+    {
+        std::unique_lock<std::mutex> lock(lock_);
+        ended_.wait(lock, [this] { return count_ == 0; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable ended_;
+    int count_ = 0;
+};
+
+} // namespace
+
 // The cells' chains. Lives as long as the fill or a transfer of it; the ends that
 // come back look at it only while the fill is under way.
 struct TGridFetch::TCore : std::enable_shared_from_this<TCore> {
@@ -29,6 +63,7 @@ struct TGridFetch::TCore : std::enable_shared_from_this<TCore> {
         int Drawn = 0;                   // codes of the cell's share taken
         QString Code;                    // the code of the last page asked for
         std::optional<QString> GoOnWith; // an address to go on with, after the question
+        bool Parked = false;             // its page failed before the cells ahead were done
         std::vector<TStep> Steps;
     };
 
@@ -37,11 +72,15 @@ struct TGridFetch::TCore : std::enable_shared_from_this<TCore> {
     std::vector<std::array<QString, kCells>> Codes;
     int Running = 0; // transfers and checks under way
     bool Over = false;
+    std::shared_ptr<TDownloadsUnderWay> Downloads = std::make_shared<TDownloadsUnderWay>();
     std::function<void()> Settled;
 
     QString CellCode(int cell, int index);
+    bool CellsAheadDone(int cell) const;
     void Start();
     void FetchPage(int cell);
+    void FetchCode(int cell);
+    void Unpark();
     void PageEnded(int cell, const TEnd &end);
     void GoOn(int cell, const QString &address);
     void DownloadEnded(int cell, TLoadResult result);
@@ -74,6 +113,7 @@ TGridFetch::~TGridFetch()
     core_->Over = true;
     *core_->Setup.Cancel = true;
     core_->Setup.Http->Wake();
+    core_->Downloads->WaitForNone();
 }
 
 // Codes are drawn six at a time, one for each cell in cell order, so which code a
@@ -99,7 +139,7 @@ void TGridFetch::TCore::Start()
 {
     for (int cell = 1; cell <= kCells; ++cell) {
         TCell &c = Cells[static_cast<size_t>(cell)];
-        if (c.State != TCellState::Running)
+        if (c.State != TCellState::Running || c.Parked)
             continue;
         if (c.GoOnWith) {
             const QString address = *std::exchange(c.GoOnWith, std::nullopt);
@@ -128,10 +168,24 @@ std::vector<TGridFetch::TStep> TGridFetch::TakeSteps(int cell, TCellState &state
     return std::exchange(c.Steps, {});
 }
 
+bool TGridFetch::TCore::CellsAheadDone(int cell) const
+{
+    for (int ahead = 1; ahead < cell; ++ahead)
+        if (Cells[static_cast<size_t>(ahead)].State != TCellState::Done)
+            return false;
+    return true;
+}
+
 void TGridFetch::TCore::FetchPage(int cell)
 {
     TCell &c = Cells[static_cast<size_t>(cell)];
     c.Code = CellCode(cell, c.Drawn++);
+    FetchCode(cell);
+}
+
+void TGridFetch::TCore::FetchCode(int cell)
+{
+    const TCell &c = Cells[static_cast<size_t>(cell)];
     ++Running;
     Setup.Http->StartGet(Setup.ServiceBase + c.Code, Setup.Cancel, [core = weak_from_this(), cell](TEnd end) {
         Back(core, [cell, end = std::move(end)](TCore &alive) { alive.PageEnded(cell, end); });
@@ -142,7 +196,13 @@ void TGridFetch::TCore::PageEnded(int cell, const TEnd &end)
 {
     --Running;
     TCell &c = Cells[static_cast<size_t>(cell)];
-    if (!end.Ok) {
+    if (!end.Ok && !CellsAheadDone(cell)) {
+        // The one-cell-after-another fill would not have asked for this page yet:
+        // the failure counts for nothing, and the page is asked for again once the
+        // cells ahead are done (so questions come in cell order, from failures that
+        // fill would have seen, never from one that came before an answer).
+        c.Parked = true;
+    } else if (!end.Ok) {
         c.Steps.push_back(TStep{TStep::TKind::PageFailed, c.Code, {}});
         if (--c.FetchesLeft > 0)
             FetchPage(cell);
@@ -176,8 +236,13 @@ void TGridFetch::TCore::GoOn(int cell, const QString &address)
     const QString file = Setup.Folder + QStringLiteral("/%1.").arg(cell) + extension;
     auto decoder = std::make_shared<TStreamingDecoder>(kDecodeLimitMB);
     ++Running;
+    Downloads->Begin();
     Setup.Http->StartDownload(
-        address, file, Setup.Cancel, [decoder](const TEnd &end) { decoder->End(end.Ok); },
+        address, file, Setup.Cancel,
+        [decoder, downloads = Downloads](const TEnd &end) {
+            decoder->End(end.Ok);
+            downloads->End();
+        },
         int64_t(kDecodeLimitMB) << 20, [decoder](const char *data, size_t size) { decoder->Feed(data, size); },
         plat::TDurability::Cache);
     Setup.Worker->Queue([core = weak_from_this(), decoder, file, cell] {
@@ -211,8 +276,20 @@ void TGridFetch::TCore::AttemptEnded(int cell, TLoadResult result)
     FetchPage(cell);
 }
 
+void TGridFetch::TCore::Unpark()
+{
+    for (int cell = 1; cell <= kCells; ++cell) {
+        TCell &c = Cells[static_cast<size_t>(cell)];
+        if (c.Parked && CellsAheadDone(cell)) {
+            c.Parked = false;
+            FetchCode(cell);
+        }
+    }
+}
+
 void TGridFetch::TCore::CheckSettled()
 {
+    Unpark();
     if (Running == 0 && Settled)
         std::exchange(Settled, nullptr)();
 }

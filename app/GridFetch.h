@@ -3,7 +3,9 @@
 // fetches and downloads, exactly as the one-cell-after-another fill runs it (a new
 // code for every fetch; a page, then its picture; up to four downloads and a fifth
 // page per cell; a series of failed fetches stops the chain for the question), and
-// records what it did as steps. The window applies the steps cell by cell, in cell
+// records what it did as steps. Only a cell whose cells ahead are done goes on after
+// a failed page: another waits for them and asks for that page again, so the
+// failures that count, and the questions, are those of that fill. The window applies the steps cell by cell, in cell
 // order, so the history, the codes and the pictures come out as that fill gives
 // them. No widget is touched here. The chains run on the window's thread, driven by
 // the ends of their transfers (network thread) and of their pictures' decode and
@@ -58,7 +60,8 @@ public:
 
     // cells: the cells to fill (1 to 6), each from attempt number attempt.
     TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt);
-    // What is still under way is dropped: its ends find nothing.
+    // What is still under way is dropped: its ends find nothing, and its downloads
+    // have ended on the network thread once this returns.
     ~TGridFetch();
     TGridFetch(const TGridFetch &) = delete;
     TGridFetch &operator=(const TGridFetch &) = delete;

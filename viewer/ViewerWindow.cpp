@@ -167,10 +167,28 @@ void TViewerWindow::SaveSettings()
     WriteMarker(localfolder + "dark.dat", dark);
     for (const TOptionMarker &option : OptionMarkers())
         WriteMarker(localfolder + option.FileName, option.Box->isChecked());
-    if (historyRead_)
-        WriteTextList(localfolder + "history.dat", ListEntries(itemhistory), HistoryEncoding);
-    if (favoritesRead_)
-        WriteTextList(localfolder + "favlist.dat", ListEntries(favlist), FavoritesEncoding);
+    WriteList(localfolder + "history.dat", itemhistory, HistoryEncoding, historyRead_);
+    WriteList(localfolder + "favlist.dat", favlist, FavoritesEncoding, favoritesRead_);
+}
+
+// A list file that could not be read at the start is kept as it is (the list on
+// screen started empty and must not replace it): the entries of this run go into a
+// file beside it, and the user is told where.
+void TViewerWindow::WriteList(const QString &fileName, QListWidget *list, TTextEncoding encoding, bool fileRead)
+{
+    const QStringList entries = ListEntries(list);
+    if (fileRead) {
+        WriteTextList(fileName, entries, encoding);
+        return;
+    }
+    if (entries.isEmpty())
+        return;
+    const QString beside = fileName + environment_.Now().toString(QStringLiteral(".yyyyMMdd-HHmmss"));
+    WriteTextList(beside, entries, encoding);
+    environment_.ReportError(
+        QStringLiteral("\"%1\" could not be read at the start and was left as it was. The entries of this run were "
+                       "written to \"%2\".")
+            .arg(fileName, beside));
 }
 
 void TViewerWindow::BtHistoryClick()

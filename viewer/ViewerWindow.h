@@ -305,6 +305,7 @@ protected:
     void RestoreSettings();
     bool RestoreList(const QString &fileName, QListWidget *list, TTextEncoding &encoding);
     void SaveSettings();
+    void WriteList(const QString &fileName, QListWidget *list, TTextEncoding encoding, bool fileRead);
     void StopLoading();
     void CopyPageLink(const QString &code) const;
     // What the information panel shows; a close that cancels a load puts back what
@@ -333,8 +334,7 @@ private:
     std::unique_ptr<plat::TWorker> worker_;
     std::unique_ptr<TImageLoader> loader_;
     TInfoPanelState panelBeforeLoad_;
-    // A list file that could not be read at start is left as it is at the close:
-    // the list on screen started empty and must not replace what the file holds.
+    // Whether each list file could be read at the start (WriteList).
     bool historyRead_ = true;
     bool favoritesRead_ = true;
 };

@@ -49,8 +49,9 @@ int FlatShift(CButtonState state)
     }
 }
 
-// As the original's key-press event sees it. With Alt held a key is a menu/system
-// key and types nothing.
+// The character a key press types, as the button's key handlers take it: Return
+// and Enter are a carriage return (a line feed with Ctrl), and with Alt held a key
+// is a menu or system key and types nothing.
 QChar TypedCharacter(const QKeyEvent *event)
 {
     if (event->modifiers() & Qt::AltModifier)

@@ -37,7 +37,7 @@ TButtonCore<R>::TButtonCore(QWidget *AOwner) : TButtonBase(AOwner)
     FadeAnim.setSingleShot(false);
     connect(&FadeAnim, &QTimer::timeout, this, [this] {
         plat::Guard([&] {
-            if (!FPressing) // the press animation holds the message loop in the original
+            if (!FPressing) // the press animation draws its own frames meanwhile; a fade step would fight it
                 FTimerAct();
         });
     });

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <atomic>
+
 #include "platform/ModalResult.h"
 #include "tests/support/TestTiming.h"
 #include "tests/viewer/ViewerFixture.h"
@@ -168,6 +170,11 @@ TEST_F(MultiViewTest, CancellingTheConnectionDialogEndsTheFillAtThatCell)
     for (int cell = 3; cell <= 6; ++cell)
         EXPECT_EQ(w.MultV[static_cast<size_t>(cell)]->ImageName(), "Bell Gray") << cell;
     EXPECT_FALSE(w.InfoPn->isHidden()) << "the fill's last step did not run";
+    // The grid covers the loading panel: the window looks the same without it.
+    const QRect panel = w.InfoPn->geometry();
+    const QImage withPanel = w.iholdaa->grab(panel).toImage();
+    w.InfoPn->hide();
+    EXPECT_EQ(w.iholdaa->grab(panel).toImage(), withPanel) << "the panel and its indicator show through the grid";
 }
 
 TEST_F(MultiViewTest, PickingACellShowsItsPictureAloneAndReloadThenOnlyRepaintsTheGrid)
@@ -330,6 +337,36 @@ TEST_F(MultiViewTest, ACellsFailedFetchesAskInCellOrderAndDecliningDropsTheLater
         EXPECT_EQ(TemporaryEntries(), QStringList());
         form.reset();
     }
+}
+
+// With the service down, the fill asks after the first cell's series of failed pages,
+// as the one-cell-after-another fill does, not after every cell's; and once the
+// service is back, Retry fills all six cells without asking about the failures the
+// later cells met before the answer.
+TEST_F(MultiViewTest, WithTheServiceDownTheFirstCellsSeriesAsksAndRetryFillsAllSix)
+{
+    TForm1 &w = OpenGrid({});
+    service->RoutePicture("img/good.png", testsvc::PngBytes(30, 20, 0x3070B0));
+    std::atomic<bool> serviceUp{false};
+    std::atomic<int> pageRequests{0};
+    const QString good = PictureUrl("img/good.png");
+    service->SetPageFallback([&](const QString &) {
+        ++pageRequests;
+        return serviceUp ? testsvc::Reply(200, testsvc::PageFor(good)) : testsvc::Reply(500, "down");
+    });
+    int requestsWhenAsked = -1;
+    AnswerByPressing("Retry", [&](QWidget *) {
+        requestsWhenAsked = pageRequests;
+        serviceUp = true;
+    });
+    EXPECT_TRUE(Act([&] { return w.GenerateNew(); }));
+    EXPECT_EQ(answerer.Seen(), 1) << "one question only";
+    EXPECT_GE(requestsWhenAsked, 5);
+    EXPECT_LE(requestsWhenAsked, 10) << "the first cell's five, and at most one more per later cell";
+    EXPECT_EQ(History().size(), 6) << History().join(' ').toStdString();
+    for (int cell = 1; cell <= 6; ++cell)
+        EXPECT_EQ(w.MultV[static_cast<size_t>(cell)]->ImageName(), QString::number(cell)) << cell;
+    EXPECT_TRUE(w.InfoPn->isHidden());
 }
 
 // A close while cells still load ends the fill at once and writes the lists with

@@ -125,8 +125,10 @@ TEST_F(SlideshowTest, StartingCoversTheScreenHidesThePointerAndShowsAPictureAtOn
     }
 }
 
-// In both views the banner lies on top of the pictures: a click where it shows
-// reaches it and resumes the show (on a grid cell the click would stop the show).
+// The banner lies above the picture but under the information panel, the notice
+// strip and the grid: over a single picture a click where it shows reaches it and
+// resumes the show; the grid covers it, so there the click reaches a cell, which
+// stops the show.
 TEST_F(SlideshowTest, TwentySixMovementsPauseTheShowAndTheBannerResumesIt)
 {
     for (const bool grid : {false, true}) {
@@ -154,15 +156,19 @@ TEST_F(SlideshowTest, TwentySixMovementsPauseTheShowAndTheBannerResumesIt)
         const QPoint middle = w.ShowPause->geometry().center();
         QWidget *under = w.iholdaa->childAt(middle);
         ASSERT_NE(under, nullptr);
-        EXPECT_EQ(under, w.ShowPause) << under->objectName().toStdString();
+        EXPECT_EQ(under, grid ? static_cast<QWidget *>(w.MultV[2]) : w.ShowPause) << under->objectName().toStdString();
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w.iholdaa, middle));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(slideshow, !grid);
+        if (!grid) {
+            EXPECT_TRUE(w.ShowPause->isHidden());
+            EXPECT_EQ(movecount, 0);
+            EXPECT_TRUE(PointerHidden());
+            EXPECT_TRUE(w.ShowTimer->isActive());
+            ASSERT_TRUE(WaitIdle());
+            Handle([&] { w.SwitchSlideshow(true); });
+        }
         EXPECT_TRUE(w.ShowPause->isHidden());
-        EXPECT_EQ(movecount, 0);
-        EXPECT_TRUE(PointerHidden());
-        EXPECT_TRUE(w.ShowTimer->isActive());
-        EXPECT_TRUE(slideshow);
-        ASSERT_TRUE(WaitIdle());
-        Handle([&] { w.SwitchSlideshow(true); });
         form.reset();
     }
 }

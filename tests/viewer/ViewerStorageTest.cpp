@@ -73,7 +73,8 @@ TEST_F(ViewerStorage, AnUnreadableListAtStartIsReportedAndTheWindowOpens)
 }
 
 // One list file the user may write but not read: it is reported, the other list
-// loads, and the close leaves the unreadable file's bytes as they were.
+// loads, and the close leaves the unreadable file's bytes as they were and writes the
+// run's entries beside it, saying where.
 TEST_F(ViewerStorage, AListThatCouldNotBeReadKeepsItsFileAtTheClose)
 {
     if (testsvc::RanInUnprivilegedChild())
@@ -98,11 +99,22 @@ TEST_F(ViewerStorage, AListThatCouldNotBeReadKeepsItsFileAtTheClose)
         EXPECT_EQ(glim::ListEntries(readList), QStringList{"cccccc"});
         unreadList->addItem("dddddd");
         readList->addItem("eeeeee");
+        const QStringList before = QDir(Folder()).entryList(QDir::Files);
         ASSERT_TRUE(w.close());
-        EXPECT_EQ(reports.size(), 1) << "the close writes without a failure";
         ASSERT_TRUE(QFile::setPermissions(Folder() + c.unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         EXPECT_EQ(FileBytes(c.unreadable), "aaaaaa\r\nbbbbbb\r\n");
         EXPECT_EQ(FileBytes(c.readable), "cccccc\r\neeeeee\r\n");
+        QStringList added = QDir(Folder()).entryList(QDir::Files);
+        for (const QString &name : before)
+            added.removeAll(name);
+        added.removeAll("dark.dat");
+        ASSERT_EQ(added.size(), 1) << added.join(", ").toStdString();
+        EXPECT_TRUE(added[0].startsWith(QString(c.unreadable) + ".")) << added[0].toStdString();
+        EXPECT_EQ(FileBytes(added[0]), "dddddd\r\n") << "the run's entries, beside the kept file";
+        ASSERT_EQ(reports.size(), 2) << "the close says where they went";
+        EXPECT_TRUE(reports[1].contains(added[0])) << reports[1].toStdString();
+        for (const QString &name : added)
+            QFile::remove(Folder() + name);
         form.reset();
     }
 }
