@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 
 #include <deque>
 #include <mutex>
@@ -84,6 +85,7 @@ void PostToMainThread(std::function<void()> call)
 TBusyState::TBusyState(QWidget *window, ErrorReporter report)
     : window_(window), report_(std::move(report)), cancel_(NewCancelFlag(true))
 {
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TBusyState::~TBusyState()
@@ -132,7 +134,6 @@ void TBusyState::Begin()
 {
     running_ = true;
     cancel_ = NewCancelFlag(false);
-    QCoreApplication::instance()->installEventFilter(this);
     if (window_) {
         hadCursor_ = window_->testAttribute(Qt::WA_SetCursor);
         cursorBefore_ = window_->cursor();
@@ -142,7 +143,6 @@ void TBusyState::Begin()
 
 void TBusyState::End(std::exception_ptr error)
 {
-    QCoreApplication::instance()->removeEventFilter(this);
     if (window_ && cursorBefore_) {
         if (hadCursor_)
             window_->setCursor(*cursorBefore_);
@@ -177,7 +177,7 @@ void TBusyState::RunQueued()
 
 bool TBusyState::Refuses(const QObject *receiver, const QEvent &event) const
 {
-    if (!Acts(event) || !receiver->isWidgetType() || !window_)
+    if (!running_ || !Acts(event) || !receiver->isWidgetType() || !window_)
         return false;
     const auto *widget = static_cast<const QWidget *>(receiver);
     if (widget != window_ && !window_->isAncestorOf(widget))
@@ -185,9 +185,24 @@ bool TBusyState::Refuses(const QObject *receiver, const QEvent &event) const
     return !(admitted_ && (widget == admitted_ || admitted_->isAncestorOf(widget)));
 }
 
+// Qt counts a press it delivered for its double-click detection also when the busy
+// state dropped it: the first press after the busy step, at the same spot, comes as
+// a double click, which a button takes for no click. It is delivered as the press it is.
 bool TBusyState::eventFilter(QObject *receiver, QEvent *event)
 {
-    return Refuses(receiver, *event);
+    if (Refuses(receiver, *event)) {
+        pressDropped_ = pressDropped_ || event->type() == QEvent::MouseButtonPress;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && receiver->isWidgetType())
+        pressDropped_ = false; // (the window's own handle sees every press first)
+    if (event->type() != QEvent::MouseButtonDblClick || !std::exchange(pressDropped_, false))
+        return false;
+    const auto &click = static_cast<const QMouseEvent &>(*event);
+    QMouseEvent press(QEvent::MouseButtonPress, click.position(), click.scenePosition(), click.globalPosition(),
+                      click.button(), click.buttons(), click.modifiers(), click.pointingDevice());
+    QCoreApplication::sendEvent(receiver, &press);
+    return true;
 }
 
 } // namespace plat

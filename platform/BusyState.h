@@ -10,7 +10,7 @@
 //   awaiting step returns to the event loop and goes on when the value arrives.
 // - While busy the window paints, lays out, resizes and animates, and takes no
 //   action: Act refuses a new one, and input to the window's widgets is dropped
-//   here, not held for later. The pointer shows that the window is busy. Only the
+//   here, not held for later (nor counted towards a double click). The pointer shows that the window is busy. Only the
 //   widget named by AdmitWhileBusy (Exit) and the window's close pass.
 // - Workers never touch widgets. A worker hands its value to this thread through
 //   the TDelivery it was given; the awaiting step then goes on. What a worker
@@ -129,6 +129,7 @@ private:
     bool running_ = false;
     bool lastCompleted_ = true;
     bool drainPosted_ = false;
+    bool pressDropped_ = false; // the last press the window had was dropped
     TCancelFlag cancel_;
     std::function<void()> cancelWait_; // cancels the wait under way, if any
     std::deque<TAction> queue_;

@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libx11-dev libxss-dev libssl-dev libspng-dev libfontconfig-dev
   fonts-dejavu-core fonts-open-sans fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-noto-core
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  xvfb xauth openbox openssl ca-certificates clang
+  xvfb xauth openbox libxtst-dev at-spi2-core openssl ca-certificates clang
   xdg-utils shared-mime-info desktop-file-utils appstream dbus-daemon
   "$@"
 )

@@ -1,13 +1,10 @@
-// The slideshow as a desktop shows it: under an X server of its own (xvfb-run) with
-// openbox managing the windows, on the X11 platform. The show's window is full
-// screen for the window manager with the grid as with a single picture, and after
-// the show it has its frame back, in the normal state at its normal size.
-#include <QProcess>
+// The slideshow as a desktop shows it (tests/desktop/DesktopFixture.h). The show's
+// window is full screen for the window manager with the grid as with a single
+// picture, and after the show it has its frame back, in the normal state at its
+// normal size.
 #include <QScreen>
-#include <QTemporaryDir>
 
-#include "tests/desktop/X11Window.h"
-#include "tests/viewer/ViewerFixture.h"
+#include "tests/desktop/DesktopFixture.h"
 
 using namespace current;
 
@@ -15,51 +12,12 @@ namespace {
 
 const QString kFullScreen = QStringLiteral("_NET_WM_STATE_FULLSCREEN");
 const QString kMaximised = QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT");
-constexpr int kWindowManagerWaitMs = 10000;
-// On a busy machine openbox takes seconds to start, and to frame and show a window.
-constexpr int kWindowManagerStartMs = 60000;
-constexpr int kFirstExposeMs = 30000;
 
-class SlideshowOnTheDesktop : public ViewerTest {
+class SlideshowOnTheDesktop : public DesktopTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ViewerTest::SetUpTestSuite();
-        // openbox claims the screen early in its start; a window asked to show before
-        // that start is over may never be mapped. It runs the start-up command once
-        // it is ready.
-        started = new QTemporaryDir;
-        windowManager = new QProcess;
-        windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windowManager->start(QStringLiteral("openbox"),
-                             {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                              QStringLiteral("touch '%1'").arg(StartedMarker())});
-    }
-
-    static void TearDownTestSuite()
-    {
-        windowManager->terminate();
-        if (!windowManager->waitForFinished(5000))
-            windowManager->kill();
-        delete windowManager;
-        windowManager = nullptr;
-        delete started;
-        started = nullptr;
-        ViewerTest::TearDownTestSuite();
-    }
-
-    static QString StartedMarker() { return started->filePath(QStringLiteral("openbox-started")); }
-
     void SetUp() override
     {
-        ViewerTest::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on the X11 platform";
-        ASSERT_TRUE(windowManager->waitForStarted(kWindowManagerWaitMs))
-            << "openbox does not start (scripts/install-deps.sh installs it): "
-            << windowManager->errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(StartedMarker()); }, kWindowManagerStartMs))
-            << "openbox did not finish its start";
-        ASSERT_TRUE(x11test::WindowManagerRuns()) << "openbox manages no windows";
+        DesktopTest::SetUp();
         service->RoutePicture("img/a.png", testsvc::PngBytes(16, 12, 0x2080C0));
         ServeEveryPage("img/a.png");
     }
@@ -68,7 +26,7 @@ protected:
     {
         if (form && slideshow)
             Handle([&] { form->SwitchSlideshow(true); });
-        ViewerTest::TearDown();
+        DesktopTest::TearDown();
     }
 
     QStringList State() const { return x11test::NetWmState(form->winId()); }
@@ -78,13 +36,7 @@ protected:
     {
         return form->frameGeometry() != form->geometry() && State().contains(kMaximised) == maximised;
     }
-
-    static QProcess *windowManager;
-    static QTemporaryDir *started;
 };
-
-QProcess *SlideshowOnTheDesktop::windowManager = nullptr;
-QTemporaryDir *SlideshowOnTheDesktop::started = nullptr;
 
 TEST_F(SlideshowOnTheDesktop, BothViewsCoverTheScreenAndTheWindowComesBackAfterTheShow)
 {
