@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 #include "viewer/PngDecoder.h"
 #include "viewer/StreamingDecoder.h"
@@ -66,10 +67,8 @@ TLoadResult Shown(QImage picture)
     return result;
 }
 
-// The formats besides PNG that are shown, as Qt's reader names them from the
-// content: those screenshots and web pictures come in, which Windows shows too.
-// Icons are not among them because their PNG frames go to libpng, which takes and
-// zeroes whatever length a chunk claims (hundreds of megabytes for a tiny file);
+// The formats besides PNG and icons that are shown, as Qt's reader names them from
+// the content: those screenshots and web pictures come in, which Windows shows too.
 // MNG, SVG, Targa and the X and netpbm formats Windows does not show at all (and
 // libmng leaks memory on damaged files).
 bool ShownByQt(const QByteArray &format)
@@ -78,15 +77,94 @@ bool ShownByQt(const QByteArray &format)
     return kFormats.contains(format);
 }
 
+TLoadResult ShownOrInvalid(QImage picture)
+{
+    return picture.isNull() ? Without(TLoadOutcome::Invalid) : Shown(std::move(picture));
+}
+
+// Where one frame of an icon lies in its file.
+struct TIconFrame {
+    int Index = 0;
+    qint64 Offset = 0;
+    qint64 Size = 0;
+};
+
+constexpr qint64 kIconHeaderSize = 6;
+constexpr qint64 kIconEntrySize = 16;
+
+// How much a viewer wants a frame of the icon directory: its area (a side of 0
+// stands for 256), then its colour depth.
+qint64 IconFrameRank(const char *entry)
+{
+    const auto side = [](char byte) { return qint64(uint8_t(byte) == 0 ? 256 : uint8_t(byte)); };
+    return ((side(entry[0]) * side(entry[1])) << 16) | qFromLittleEndian<quint16>(entry + 6);
+}
+
+// The icon's directory, one entry of kIconEntrySize bytes a frame; empty when the
+// file is no icon (a cursor among them) or ends within the directory.
+QByteArray IconDirectory(QFile &file)
+{
+    const QByteArray header = file.read(kIconHeaderSize);
+    if (header.size() != kIconHeaderSize || qFromLittleEndian<quint16>(header.constData()) != 0 ||
+        qFromLittleEndian<quint16>(header.constData() + 2) != 1)
+        return QByteArray();
+    const qint64 size = qFromLittleEndian<quint16>(header.constData() + 4) * kIconEntrySize;
+    QByteArray directory = file.read(size);
+    return directory.size() == size ? directory : QByteArray();
+}
+
+// The frame of the icon a desktop viewer shows: the largest (of equally large ones
+// the deepest, then the first), as GNOME's image viewer (gdk-pixbuf) does: the
+// picture is scaled to the window, and the first frame is often the 16-pixel one
+// (ImageMagick writes the frames in the order given). Nothing when the file is no
+// icon or the frame lies beyond the file's end.
+std::optional<TIconFrame> LargestIconFrame(QFile &file)
+{
+    const QByteArray directory = IconDirectory(file);
+    const auto entry = [&directory](int index) { return directory.constData() + index * kIconEntrySize; };
+    const int count = int(directory.size() / kIconEntrySize);
+    if (count == 0)
+        return std::nullopt;
+    int best = 0;
+    for (int index = 1; index < count; ++index)
+        if (IconFrameRank(entry(index)) > IconFrameRank(entry(best)))
+            best = index;
+    const TIconFrame frame{best, qFromLittleEndian<quint32>(entry(best) + 12),
+                           qFromLittleEndian<quint32>(entry(best) + 8)};
+    if (frame.Offset + frame.Size > file.size())
+        return std::nullopt;
+    return frame;
+}
+
+// An icon's frame: a PNG frame by libspng within the limit (Qt's reader would hand
+// it to libpng, which takes and zeroes whatever length a chunk claims), a BMP frame
+// by Qt's reader, as Qt itself tells them apart: by the PNG signature at the start.
+TLoadResult DecodeIcon(QImageReader &reader, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Without(TLoadOutcome::Invalid);
+    const std::optional<TIconFrame> frame = LargestIconFrame(file);
+    if (!frame || !file.seek(frame->Offset))
+        return Without(TLoadOutcome::Invalid);
+    const QByteArray start = file.peek(8);
+    if (!HasPngSignature(start.constData(), size_t(start.size())))
+        return reader.jumpToImage(frame->Index) ? ShownOrInvalid(reader.read()) : Without(TLoadOutcome::Invalid);
+    if (frame->Size > (qint64(kDecodeLimitMB) << 20))
+        return Without(TLoadOutcome::Invalid);
+    return ShownOrInvalid(DecodePng(file.read(frame->Size), kDecodeLimitMB));
+}
+
 TLoadResult DecodeWithQt(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kDecodeLimitMB);
+    if (reader.format() == "ico")
+        return DecodeIcon(reader, fileName);
     if (!ShownByQt(reader.format()))
         return Without(TLoadOutcome::Invalid);
-    QImage picture = reader.read();
-    return picture.isNull() ? Without(TLoadOutcome::Invalid) : Shown(std::move(picture));
+    return ShownOrInvalid(reader.read());
 }
 
 // A PNG is libspng's alone: one it refuses must not reach libpng through Qt's reader.
@@ -100,8 +178,7 @@ TLoadResult DecodeFile(const QString &fileName)
         return DecodeWithQt(fileName);
     if (file.size() > (int64_t(kDecodeLimitMB) << 20))
         return Without(TLoadOutcome::Invalid);
-    QImage picture = DecodePng(file.readAll(), kDecodeLimitMB);
-    return picture.isNull() ? Without(TLoadOutcome::Invalid) : Shown(std::move(picture));
+    return ShownOrInvalid(DecodePng(file.readAll(), kDecodeLimitMB));
 }
 
 } // namespace

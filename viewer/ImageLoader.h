@@ -75,7 +75,8 @@ std::optional<QString> SavedPictureSuffix(const QString &address);
 int64_t FileSize(const QString &fileName);
 // The check of a downloaded file: the 503-byte notice, no file, or the decode
 // within the allocation limit: PNG by libspng alone, BMP, GIF, JPEG, TIFF and WebP
-// by Qt's reader; any other format is invalid.
+// by Qt's reader, an icon's largest frame by libspng (a PNG frame) or Qt's reader (a
+// BMP frame); any other format is invalid.
 TLoadResult CheckDownload(const QString &fileName);
 // The same check for a body the decoder saw while it arrived: a picture it made of
 // a whole body is taken as it is.

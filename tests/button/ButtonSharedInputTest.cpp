@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "SharedButtonFixture.h"
@@ -101,6 +102,42 @@ TYPED_TEST(SharedInput, RightAndMiddlePressesShowPressedStateButDoNotClick)
         EXPECT_EQ(this->notified, (std::vector<CButtonState>{mbsDown, mbsEnter}));
     }
     EXPECT_EQ(this->clicks, 0);
+}
+
+// The tab stop decides only whether Tab reaches the button: with it off as with it
+// on, a click gives the button the focus, whether the click comes through the
+// window system or straight to the button.
+TYPED_TEST(SharedInput, AClickFocusesTheButtonWhateverItsTabStop)
+{
+    auto *button = this->button;
+    auto *edit = new QLineEdit(&this->form);
+    edit->move(200, 10);
+    edit->show();
+    const QPoint at(20, 20);
+    const struct {
+        const char *name;
+        std::function<void()> click;
+    } paths[] = {
+        {"through the window system",
+         [&] { QTest::mouseClick(this->form.windowHandle(), Qt::LeftButton, {}, button->mapTo(&this->form, at)); }},
+        {"as the button receives it", [&] { QTest::mouseClick(button, Qt::LeftButton, {}, at); }},
+    };
+    for (const bool tabStop : {true, false}) {
+        button->SetTabStop(tabStop);
+        for (const auto &path : paths) {
+            SCOPED_TRACE(std::string(tabStop ? "tab stop on, " : "tab stop off, ") + path.name);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(button->hasFocus(), tabStop) << "Tab reaches the button through its tab stop only";
+            edit->setFocus();
+            ASSERT_TRUE(edit->hasFocus());
+            const int clicksBefore = this->clicks;
+            path.click();
+            EXPECT_TRUE(button->hasFocus());
+            EXPECT_EQ(QApplication::focusWidget(), button);
+            EXPECT_EQ(this->clicks, clicksBefore + 1);
+        }
+    }
 }
 
 // The second press of a double click shows the pressed face like the first, but

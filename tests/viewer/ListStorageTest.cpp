@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "viewer/ListStorage.h"
 #include "platform/Exceptions.h"
 
@@ -53,6 +57,40 @@ TEST(ListStorage, DecodesLineBreaksAndMarks)
         EXPECT_EQ(list.Lines, c.lines) << c.name;
         EXPECT_EQ(list.Encoding, c.encoding) << c.name;
     }
+}
+
+// Blank lines are entries in every line-end form a list file comes with (Windows',
+// Unix', the old Mac's) and in every encoding: between two entries, at the start,
+// at the end, two in a row. A break after the last line adds none. Read from a file
+// as from memory.
+TEST(ListStorage, BlankLinesStayInEveryLineEndForm)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("history.dat");
+    const std::pair<const char *, QString> lineEnds[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    const std::pair<const char *, std::function<QByteArray(const QString &)>> encodings[] = {
+        {"plain", [](const QString &text) { return text.toUtf8(); }},
+        {"utf-8 mark", [](const QString &text) { return "\xEF\xBB\xBF" + text.toUtf8(); }},
+        {"utf-16 le mark", [](const QString &text) { return QByteArray("\xFF\xFE", 2) + Utf16LE(text); }},
+        {"utf-16 be mark", [](const QString &text) { return QByteArray("\xFE\xFF", 2) + Utf16BE(text); }},
+    };
+    const QStringList layouts[] = {
+        {"abc123", "", "zz9yy8"},
+        {"", "abc123", ""},
+        {"abc123", "", "", "zz9yy8"},
+    };
+    for (const auto &[endName, lineEnd] : lineEnds)
+        for (const auto &[encodingName, encode] : encodings)
+            for (const QStringList &lines : layouts) {
+                const QByteArray bytes = encode(lines.join(lineEnd) + lineEnd);
+                const std::string name =
+                    std::string(endName) + ", " + encodingName + ": " + lines.join(u'|').toStdString();
+                EXPECT_EQ(glim::DecodeTextList(bytes).Lines, lines) << name;
+                QFile file(fileName);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name;
+                file.close();
+                EXPECT_EQ(glim::ReadTextList(fileName).Lines, lines) << name;
+            }
 }
 
 TEST(ListStorage, EncodesEveryEntryWithCrLfInItsEncoding)

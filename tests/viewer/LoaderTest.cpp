@@ -14,11 +14,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "viewer/ImageLoader.h"
 #include "viewer/SignalCloser.h"
@@ -209,6 +212,73 @@ QByteArray PngClaimingText(uint32_t claimed)
     return png.left(idat) + pngfixture::BigEndian(claimed) + "tEXt" + png.mid(idat);
 }
 
+QByteArray LittleEndian16(uint16_t value)
+{
+    const uint16_t little = qToLittleEndian(value);
+    return QByteArray(reinterpret_cast<const char *>(&little), 2);
+}
+
+QByteArray LittleEndian32(uint32_t value)
+{
+    const uint32_t little = qToLittleEndian(value);
+    return QByteArray(reinterpret_cast<const char *>(&little), 4);
+}
+
+// A Targa picture of one colour as ImageMagick writes one: uncompressed, 24 bits
+// a pixel, rows from the bottom.
+QByteArray Targa(int width, int height, unsigned rgb)
+{
+    QByteArray header(18, '\0');
+    header[2] = 2; // uncompressed true colour
+    header.replace(12, 4, LittleEndian16(uint16_t(width)) + LittleEndian16(uint16_t(height)));
+    header[16] = 24;
+    const QByteArray pixel = QByteArray(1, char(rgb & 0xFF)) + char((rgb >> 8) & 0xFF) + char((rgb >> 16) & 0xFF);
+    return header + pixel.repeated(width * height);
+}
+
+// One frame of an icon: its directory entry up to the frame's offset, and its bytes.
+struct IconFrame {
+    QByteArray entry;
+    QByteArray bytes;
+};
+
+// A square BMP frame of one colour, as Qt's writer writes an icon's frame.
+IconFrame BmpFrame(int side, unsigned rgb)
+{
+    const QByteArray icon = testsvc::PictureBytes("ICO", side, side, rgb);
+    // Qt's icon: the 6-byte header, one 16-byte entry ending in the frame's offset, the frame.
+    return {icon.mid(6, 12), icon.mid(22)};
+}
+
+// A PNG file as a frame, as ImageMagick writes frames of 256 pixels: a side of 256
+// is 0 in the directory, 32 bits a pixel.
+IconFrame PngFrame(const QByteArray &png, int width, int height)
+{
+    const QByteArray entry = QByteArray(1, char(width & 0xFF)) + char(height & 0xFF) + QByteArray(2, '\0') +
+                             LittleEndian16(1) + LittleEndian16(32) + LittleEndian32(uint32_t(png.size()));
+    return {entry, png};
+}
+
+// An icon of the frames, laid out as ImageMagick writes one: the header, the
+// directory, then the frames in their order.
+QByteArray Icon(const QList<IconFrame> &frames)
+{
+    QByteArray directory = LittleEndian16(0) + LittleEndian16(1) + LittleEndian16(uint16_t(frames.size()));
+    QByteArray data;
+    const qsizetype start = directory.size() + 16 * frames.size();
+    for (const IconFrame &frame : frames) {
+        directory += frame.entry + LittleEndian32(uint32_t(start + data.size()));
+        data += frame.bytes;
+    }
+    return directory + data;
+}
+
+// The icon with its first frame's directory entry claiming size bytes of frame.
+QByteArray ClaimingFrameSize(QByteArray icon, uint32_t size)
+{
+    return icon.replace(6 + 8, 4, LittleEndian32(size));
+}
+
 // Makes bytes the whole content of the file at path.
 bool WriteWhole(const QString &path, const QByteArray &bytes)
 {
@@ -216,28 +286,51 @@ bool WriteWhole(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Largest difference of any channel, alpha among them.
+int ChannelDistance(QRgb a, QRgb b)
+{
+    int largest = 0;
+    for (const int shift : {24, 16, 8, 0})
+        largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return largest;
+}
+
 // Only the formats screenshots and web pictures come in are shown, whatever Qt's
-// reader could read; the format is told by the content, never by the name.
+// reader could read; the format is told by the content, never by the name. Of an
+// icon the largest frame is shown, a PNG frame decoded as a PNG file is.
 TEST(CheckDownload, PicturesComeInTheFormatsScreenshotsUse)
 {
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"3\">"
                            "<rect width=\"4\" height=\"3\" fill=\"red\"/></svg>";
+    constexpr unsigned kBlue = 0x3366CC, kRed = 0xCC3333, kGreen = 0x33CC66;
+    const QByteArray bmpFramesIcon = Icon({BmpFrame(16, kBlue), BmpFrame(32, kRed)});
+    const QByteArray pngFrameIcon =
+        Icon({PngFrame(testsvc::PictureBytes("PNG", 256, 256, kGreen), 256, 256), BmpFrame(16, kBlue)});
     struct Case {
         const char *kind;
         QByteArray bytes;
         TLoadOutcome outcome;
+        QSize size = {};  // of the picture shown
+        QRgb colour = 0; // of its top left pixel, give or take what lossy formats lose
     } const cases[] = {
-        {"PNG", testsvc::PictureBytes("PNG", 4, 3), TLoadOutcome::Shown},
-        {"JPEG", testsvc::PictureBytes("JPEG", 4, 3), TLoadOutcome::Shown},
-        {"BMP", testsvc::PictureBytes("BMP", 4, 3), TLoadOutcome::Shown},
-        {"GIF", SmallGif(), TLoadOutcome::Shown},
-        {"TIFF", testsvc::PictureBytes("TIFF", 4, 3), TLoadOutcome::Shown},
-        {"WebP", testsvc::PictureBytes("WEBP", 4, 3), TLoadOutcome::Shown},
-        {"icon", testsvc::PictureBytes("ICO", 4, 3), TLoadOutcome::Invalid},
+        {"PNG", testsvc::PictureBytes("PNG", 4, 3), TLoadOutcome::Shown, {4, 3}, 0xFF000000 | kBlue},
+        {"JPEG", testsvc::PictureBytes("JPEG", 4, 3), TLoadOutcome::Shown, {4, 3}, 0xFF000000 | kBlue},
+        {"BMP", testsvc::PictureBytes("BMP", 4, 3), TLoadOutcome::Shown, {4, 3}, 0xFF000000 | kBlue},
+        {"GIF", SmallGif(), TLoadOutcome::Shown, {1, 1}, 0x00FFFFFF},
+        {"TIFF", testsvc::PictureBytes("TIFF", 4, 3), TLoadOutcome::Shown, {4, 3}, 0xFF000000 | kBlue},
+        {"WebP", testsvc::PictureBytes("WEBP", 4, 3), TLoadOutcome::Shown, {4, 3}, 0xFF000000 | kBlue},
+        {"icon as Qt writes it", testsvc::PictureBytes("ICO", 4, 3), TLoadOutcome::Shown, {4, 3}, 0xFF000000 | kBlue},
+        {"icon of BMP frames, the largest last", bmpFramesIcon, TLoadOutcome::Shown, {32, 32}, 0xFF000000 | kRed},
+        {"icon of a PNG and a BMP frame, the largest first", pngFrameIcon, TLoadOutcome::Shown, {256, 256},
+         0xFF000000 | kGreen},
+        {"icon cut within its largest frame", bmpFramesIcon.chopped(40), TLoadOutcome::Invalid},
+        {"icon whose frame claims more than the file holds",
+         ClaimingFrameSize(Icon({PngFrame(testsvc::PngBytes(4, 3), 4, 3)}), 200u << 20), TLoadOutcome::Invalid},
         {"MNG animation", Mng(4, 3), TLoadOutcome::Invalid},
         {"SVG", svg, TLoadOutcome::Invalid},
         {"X pixmap", testsvc::PictureBytes("XPM", 4, 3), TLoadOutcome::Invalid},
         {"netpbm", testsvc::PictureBytes("PPM", 4, 3), TLoadOutcome::Invalid},
+        {"Targa", Targa(4, 3, kBlue), TLoadOutcome::Invalid},
     };
     QTemporaryDir dir;
     const QString file = dir.filePath("temp.png");
@@ -246,32 +339,46 @@ TEST(CheckDownload, PicturesComeInTheFormatsScreenshotsUse)
         ASSERT_TRUE(WriteWhole(file, c.bytes)) << c.kind;
         const glim::TLoadResult result = glim::CheckDownload(file);
         EXPECT_EQ(result.Outcome, c.outcome) << c.kind;
-        EXPECT_EQ(result.Picture.isNull(), c.outcome != TLoadOutcome::Shown) << c.kind;
+        EXPECT_EQ(result.Picture.isNull() ? QSize() : result.Picture.size(), c.size) << c.kind;
+        if (!result.Picture.isNull()) {
+            EXPECT_LE(ChannelDistance(result.Picture.pixel(0, 0), c.colour), 3)
+                << c.kind << std::hex << ": " << result.Picture.pixel(0, 0);
+        }
     }
 }
 
 // A tiny file must not cost much memory whatever its chunks claim (libpng, behind
-// Qt's reader, would take and zero the gigabyte). Measured in a child process,
-// whose peak starts at its fork, so the parent's earlier peaks cannot hide it.
+// Qt's reader, would take and zero the gigabyte), nor an icon whose PNG frame's do.
+// Measured in a child process, whose peak starts at its fork, so the parent's
+// earlier peaks cannot hide it.
 TEST(CheckDownloadDeathTest, AChunkClaimingAGigabyteCostsLittleMemory)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("temp.png");
-    ASSERT_TRUE(WriteWhole(file, PngClaimingText(1u << 30)));
+    const QByteArray png = PngClaimingText(1u << 30);
+    const std::pair<const char *, QByteArray> files[] = {
+        {"PNG", png},
+        {"icon of that PNG", Icon({PngFrame(png, 4, 3)})},
+        {"icon of a BMP frame and that PNG", Icon({BmpFrame(16, 0x3366CC), PngFrame(png, 48, 48)})},
+    };
     const auto peakMB = [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_maxrss / 1024;
     };
-    EXPECT_EXIT(
-        {
-            const long before = peakMB();
-            const bool invalid = glim::CheckDownload(file).Outcome == TLoadOutcome::Invalid;
-            const long grown = peakMB() - before;
-            std::fprintf(stderr, "invalid %d, peak grew by %ld MB\n", int(invalid), grown);
-            std::_Exit(invalid && grown < 64 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "invalid 1");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("temp.png");
+    for (const auto &[kind, bytes] : files) {
+        ASSERT_TRUE(WriteWhole(file, bytes)) << kind;
+        EXPECT_EXIT(
+            {
+                const long before = peakMB();
+                const bool invalid = glim::CheckDownload(file).Outcome == TLoadOutcome::Invalid;
+                const long grown = peakMB() - before;
+                std::fprintf(stderr, "invalid %d, peak grew by %ld MB\n", int(invalid), grown);
+                std::_Exit(invalid && grown < 64 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "invalid 1")
+            << kind;
+    }
 }
 
 // PNG files as common tools write them (chunks before and after the pixel data,
