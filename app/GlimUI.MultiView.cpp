@@ -2,7 +2,6 @@
 // part in the loads and the guard of the actions on the picture on show. The cells'
 // pages and pictures are fetched side by side (TGridFetch); what they give is
 // applied here, cell by cell in cell order, on the user-interface thread.
-#include <QCloseEvent>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -156,13 +155,12 @@ void TForm1::ShowCellPicture(int cell, glim::TLoadResult &result)
 // A close during a fill ends it. What the cells fetched up to then, as far as the
 // one-cell-after-another fill would have come, goes into the lists first: the cells
 // that are done, in order, and what the first cell not done did so far.
-void TForm1::closeEvent(QCloseEvent *event)
+void TForm1::BeforeClose()
 {
     if (gridFetch_ != nullptr)
         for (int cell = 1; cell <= TGridFetch::kCells; ++cell)
             if (ApplyCellSteps(*gridFetch_, cell) != TGridFetch::TCellState::Done)
                 break;
-    TViewerWindow::closeEvent(event);
 }
 
 plat::TTask TForm1::MultVClick(glim::TPictureView *Sender)

@@ -91,10 +91,6 @@ public:
     // The grid refuses the actions on the picture on show.
     void CheckMultiView() override;
 
-protected:
-    // A close during a grid fill ends it (GlimUI.MultiView.cpp).
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     // What this edition decides: five page fetches, then Retry starts five more
     // and declining ends the action; "Segoe UI", the history list in "Mul", the
@@ -112,6 +108,7 @@ private:
     void RedrawGrid() override;
     void ClearGrid() override;
     void ShowSinglePicture() override;
+    void BeforeClose() override;
 
     // The window (GlimUI.cpp).
     void CreateControls();

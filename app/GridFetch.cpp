@@ -24,8 +24,9 @@ using TEnd = plat::THttpClient::TEnd;
 
 namespace {
 
-// The downloads whose transfer has not ended on the network thread: the fill waits
-// for them before its folder goes, so no file lands in it while it is removed.
+// The downloads whose transfer or check has not ended (on the network thread, on the
+// picture worker): the fill waits for them before its folder goes, so no file comes
+// or goes in it while it is removed.
 class TDownloadsUnderWay {
 public:
     void Begin()
@@ -239,15 +240,13 @@ void TGridFetch::TCore::GoOn(int cell, const QString &address)
     Downloads->Begin();
     Setup.Http->StartDownload(
         address, file, Setup.Cancel,
-        [decoder, downloads = Downloads](const TEnd &end) {
-            decoder->End(end.Ok);
-            downloads->End();
-        },
+        [decoder](const TEnd &end) { decoder->End(end.Ok); },
         int64_t(kDecodeLimitMB) << 20, [decoder](const char *data, size_t size) { decoder->Feed(data, size); },
         plat::TDurability::Cache);
-    Setup.Worker->Queue([core = weak_from_this(), decoder, file, cell] {
+    Setup.Worker->Queue([core = weak_from_this(), downloads = Downloads, decoder, file, cell] {
         TLoadResult result = CheckStreamedDownload(file, decoder->Decode());
         QFile::remove(file);
+        downloads->End();
         Back(core, [cell, result = std::move(result)](TCore &alive) mutable {
             alive.DownloadEnded(cell, std::move(result));
         });

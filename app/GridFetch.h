@@ -61,7 +61,7 @@ public:
     // cells: the cells to fill (1 to 6), each from attempt number attempt.
     TGridFetch(TSetup setup, const std::vector<int> &cells, int attempt);
     // What is still under way is dropped: its ends find nothing, and its downloads
-    // have ended on the network thread once this returns.
+    // and their checks have ended once this returns.
     ~TGridFetch();
     TGridFetch(const TGridFetch &) = delete;
     TGridFetch &operator=(const TGridFetch &) = delete;

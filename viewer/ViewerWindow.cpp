@@ -127,6 +127,7 @@ bool TViewerWindow::Handle(const std::function<void()> &handler) const
 
 void TViewerWindow::closeEvent(QCloseEvent *event)
 {
+    BeforeClose();
     bool CanClose = true;
     const bool completed = Handle([&] { FormCloseQuery(CanClose); });
     if (completed && CanClose)

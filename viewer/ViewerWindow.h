@@ -250,8 +250,9 @@ protected:
     // Page fetches in a row before that question.
     int FetchAttempts() const { return edition_.FetchAttempts; }
 
-    // What an edition decides. Its TEdition (given to the constructor) and these
-    // overrides are every way the editions' windows differ in behaviour; the
+    // What an edition decides. Its TEdition (given to the constructor), these
+    // overrides and the public BtAboutClick (its About window) and Timer1Timer (what
+    // its timer keeps placed) are every way the editions' windows differ; the
     // defaults are those of a window without the options and the grid.
     //
     // A new button of the edition's button revision: every button of the window
@@ -274,6 +275,13 @@ protected:
     virtual void RedrawGrid() {}
     virtual void ClearGrid() {}
     virtual void ShowSinglePicture() {}
+    // What a close does before the shared close (the grid's fill under way writes
+    // what it has so far).
+    virtual void BeforeClose() {}
+    // The layout: places the buttons and the picture area for the window's size, and
+    // what lies in the picture area's inner panel for its size.
+    virtual void LayOutWindow() = 0;
+    virtual void LayOutPictureArea();
 
     // Building and laying out what both windows have (ViewerWindow.Build.cpp).
     // The title, the design client size, the font and the colour buttons blend into.
@@ -286,10 +294,6 @@ protected:
     QFrame *CreateSidePanel(QLabel *&title, const QString &titleText, QLabel *&subtitle, const QString &subtitleText);
     // Timer1, TimeOutNotif, the lists' pop-up menus and the lists' handlers.
     void CreateTimersAndMenus();
-    // Places the buttons and the picture area for the window's size.
-    virtual void LayOutWindow() = 0;
-    // Places what lies in the picture area's inner panel for its size.
-    virtual void LayOutPictureArea();
     // Places the notification strip for its texts: wider when they need it, at its
     // distance from the inner panel's right edge.
     void PlaceNotificationStrip();

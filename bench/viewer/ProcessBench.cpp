@@ -168,6 +168,7 @@ void ShowPictureAndReport(TForm1 &window)
 struct TProcessFigures {
     int Pictures = 0; // shown when the figures were taken
     long RssKb = -1;
+    long PeakKb = -1; // the most resident memory so far
     int Descriptors = -1;
     int Threads = -1;
 };
@@ -180,6 +181,8 @@ TProcessFigures ProcessFigures()
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
             figures.RssKb = line.mid(6).trimmed().split(' ').first().toLong();
+        else if (line.startsWith("VmHWM:"))
+            figures.PeakKb = line.mid(6).trimmed().split(' ').first().toLong();
         else if (line.startsWith("Threads:"))
             figures.Threads = line.mid(8).trimmed().toInt();
     }
@@ -196,8 +199,8 @@ TProcessFigures ProcessFigures()
 void PrintFigures(const char *when, int pictures)
 {
     const TProcessFigures figures = ProcessFigures();
-    std::printf("%s %d rss-kb %ld fds %d threads %d\n", when, pictures, figures.RssKb, figures.Descriptors,
-                figures.Threads);
+    std::printf("%s %d rss-kb %ld peak-kb %ld fds %d threads %d\n", when, pictures, figures.RssKb, figures.PeakKb,
+                figures.Descriptors, figures.Threads);
     std::fflush(stdout);
 }
 
@@ -438,9 +441,9 @@ QString longRunPage, usualPage;
 std::optional<TProcessFigures> ReadFigures(TChild &child, const char *when)
 {
     TProcessFigures figures;
-    const std::string format = std::string(when) + " %d rss-kb %ld fds %d threads %d";
-    if (std::sscanf(child.ReadLine().c_str(), format.c_str(), &figures.Pictures, &figures.RssKb, &figures.Descriptors,
-                    &figures.Threads) != 4)
+    const std::string format = std::string(when) + " %d rss-kb %ld peak-kb %ld fds %d threads %d";
+    if (std::sscanf(child.ReadLine().c_str(), format.c_str(), &figures.Pictures, &figures.RssKb, &figures.PeakKb,
+                    &figures.Descriptors, &figures.Threads) != 5)
         return std::nullopt;
     return figures;
 }
@@ -469,6 +472,7 @@ void BM_LongRun(benchmark::State &state, const char *view)
         state.counters["pictures_last"] = last->Pictures;
         state.counters["rss_first_mb"] = double(first->RssKb) / 1024.0;
         state.counters["rss_last_mb"] = double(last->RssKb) / 1024.0;
+        state.counters["rss_peak_mb"] = double(last->PeakKb) / 1024.0;
         state.counters["rss_mb_per_100"] = double(last->RssKb - first->RssKb) / 1024.0 / hundreds;
         // A leak goes on rising over the second half; settling after the start does not.
         state.counters["rss_mb_per_100_second_half"] =
@@ -489,11 +493,11 @@ void PrintLongRun(const bench::TMedianReporter &reporter, const char *name, cons
     const auto counter = [&](const char *key) { return reporter.Counter(name, key).value_or(-1); };
     if (!reporter.Counter(name, "rss_last_mb"))
         return;
-    std::printf("long run, %s, after %.0f pictures against after the first %.0f: resident %.1f -> %.1f MB (%+.2f MB "
-                "per 100; %+.2f over the second half), descriptors %.0f -> %.0f (%+.2f per 100), threads %.0f -> %.0f "
-                "(%+.2f per 100)\n",
+    std::printf("long run, %s, after %.0f pictures against after the first %.0f: resident %.1f -> %.1f MB (peak "
+                "%.1f MB; %+.2f MB per 100; %+.2f over the second half), descriptors %.0f -> %.0f (%+.2f per 100), "
+                "threads %.0f -> %.0f (%+.2f per 100)\n",
                 view, counter("pictures_last"), counter("pictures_first"), counter("rss_first_mb"), counter("rss_last_mb"),
-                counter("rss_mb_per_100"), counter("rss_mb_per_100_second_half"), counter("fds_first"), counter("fds_last"), counter("fds_per_100"),
+                counter("rss_peak_mb"), counter("rss_mb_per_100"), counter("rss_mb_per_100_second_half"), counter("fds_first"), counter("fds_last"), counter("fds_per_100"),
                 counter("threads_first"), counter("threads_last"), counter("threads_per_100"));
 }
 
