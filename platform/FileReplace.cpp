@@ -27,54 +27,74 @@ QString SystemError()
     return qt_error_string(errno);
 }
 
-// Drops the unfinished file; the old one was never touched.
-TReplaceOutcome Abandon(QSaveFile &file, const QString &reason)
+} // namespace
+
+TFileReplacement::TFileReplacement(QString fileName, TDurability durability) : fileName_(std::move(fileName))
 {
-    file.cancelWriting();
-    return Failure(file.fileName(), reason);
+    if (durability == TDurability::Flushed)
+        saved_ = std::make_unique<QSaveFile>(fileName_);
+    else
+        temporary_ = std::make_unique<QTemporaryFile>(fileName_ + QStringLiteral(".XXXXXX"));
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (saved_ && saved_->isOpen())
+        saved_->cancelWriting(); // never committed: the old file stays
+}
+
+TReplaceOutcome TFileReplacement::Open()
+{
+    const bool opened = saved_ ? saved_->open(QIODevice::WriteOnly) : temporary_->open();
+    if (!opened)
+        return Failure(fileName_, Device().errorString());
+    return {};
+}
+
+QFileDevice &TFileReplacement::Device() const
+{
+    return saved_ ? static_cast<QFileDevice &>(*saved_) : static_cast<QFileDevice &>(*temporary_);
 }
 
 // QSaveFile::commit() alone is not trusted: when the last buffered write fails at
 // the closing flush (a full disk) it still links the short file in under the name
 // and returns true. So every byte is pushed out and synced, and checked, before the
 // commit, and the commit's error state is checked besides its result.
-TReplaceOutcome ReplaceFlushed(const QString &fileName, const TContentWriter &write)
+TReplaceOutcome TFileReplacement::Commit(bool written)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(fileName, file.errorString());
-    if (!write(file) || file.error() != QFileDevice::NoError)
-        return Abandon(file, WriteFailure(file));
+    QFileDevice &file = Device();
+    if (!written || file.error() != QFileDevice::NoError)
+        return Abandon(WriteFailure(file));
     if (!file.flush())
-        return Abandon(file, file.errorString());
-    if (::fsync(file.handle()) != 0)
-        return Abandon(file, SystemError());
-    if (!file.commit() || file.error() != QFileDevice::NoError)
-        return Failure(fileName, file.errorString());
-    return {};
-}
-
-TReplaceOutcome ReplaceCache(const QString &fileName, const TContentWriter &write)
-{
-    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return Failure(fileName, file.errorString());
-    if (!write(file) || file.error() != QFileDevice::NoError)
-        return Failure(fileName, WriteFailure(file)); // the temporary file goes with file
-    if (!file.flush())
-        return Failure(fileName, file.errorString());
+        return Abandon(file.errorString());
+    if (saved_) {
+        if (::fsync(saved_->handle()) != 0)
+            return Abandon(SystemError());
+        if (!saved_->commit() || saved_->error() != QFileDevice::NoError)
+            return Failure(fileName_, saved_->errorString());
+        return {};
+    }
     // rename(2) replaces an existing file in one step (QFile::rename would refuse).
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        return Failure(fileName, SystemError());
-    file.setAutoRemove(false);
+    if (::rename(QFile::encodeName(temporary_->fileName()).constData(), QFile::encodeName(fileName_).constData()) != 0)
+        return Failure(fileName_, SystemError());
+    temporary_->setAutoRemove(false);
     return {};
 }
 
-} // namespace
+// Drops the unfinished file; the old one was never touched.
+TReplaceOutcome TFileReplacement::Abandon(const QString &reason)
+{
+    if (saved_)
+        saved_->cancelWriting();
+    return Failure(fileName_, reason); // a temporary file goes with its object
+}
 
 TReplaceOutcome ReplaceFile(const QString &fileName, const TContentWriter &write, TDurability durability)
 {
-    return durability == TDurability::Flushed ? ReplaceFlushed(fileName, write) : ReplaceCache(fileName, write);
+    TFileReplacement replacement(fileName, durability);
+    if (TReplaceOutcome opened = replacement.Open(); !opened.Replaced())
+        return opened;
+    return replacement.Commit(write(replacement.Device()));
 }
 
 TReplaceOutcome ReplaceFile(const QString &fileName, const QByteArray &bytes, TDurability durability)

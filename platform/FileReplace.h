@@ -8,7 +8,12 @@
 #include <QIODevice>
 #include <QString>
 
+class QFileDevice;
+class QSaveFile;
+class QTemporaryFile;
+
 #include <functional>
+#include <memory>
 
 namespace plat {
 
@@ -20,6 +25,29 @@ enum class TDurability {
 struct [[nodiscard]] TReplaceOutcome {
     QString Error; // a readable sentence naming the file; empty when it was replaced
     bool Replaced() const { return Error.isEmpty(); }
+};
+
+// One replacement written over time (a download as its bytes arrive): Open, write
+// into Device, then Commit; dropped uncommitted, it leaves the old file as it was.
+// Used by one thread at a time.
+class TFileReplacement {
+public:
+    TFileReplacement(QString fileName, TDurability durability);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement &) = delete;
+    TFileReplacement &operator=(const TFileReplacement &) = delete;
+
+    TReplaceOutcome Open();
+    QFileDevice &Device() const;
+    // Gives the file its name when written is true and every byte reached the device.
+    TReplaceOutcome Commit(bool written);
+
+private:
+    TReplaceOutcome Abandon(const QString &reason);
+
+    QString fileName_;
+    std::unique_ptr<QSaveFile> saved_;          // Flushed
+    std::unique_ptr<QTemporaryFile> temporary_; // Cache
 };
 
 // Writes the new content into the device; false stops the replacement.

@@ -444,10 +444,12 @@ bool THttpClient::DownloadToFile(const QString &url, const QString &fileName, co
 
 namespace {
 
-// What a transfer started without waiting owns until it ends.
+// What a transfer started without waiting owns until it ends: a page's bytes, or the
+// file a download goes into as its bytes arrive.
 struct TStarted {
     THttpClient::Sink Body;
     std::string Bytes;
+    std::unique_ptr<TFileReplacement> File;
     TCancelFlag Cancel;
 };
 
@@ -499,12 +501,16 @@ void THttpClient::StartDownload(const QString &url, const QString &fileName, TCa
     }
     auto started = std::make_shared<TStarted>();
     started->Cancel = std::move(cancel);
-    std::string *bytes = &started->Bytes;
-    started->Body = {.Write = [bytes, tap = std::move(tap)](const char *data, size_t size) {
+    started->File = std::make_unique<TFileReplacement>(fileName, durability);
+    if (const TReplaceOutcome opened = started->File->Open(); !opened.Replaced()) {
+        ended(TEnd{.Ok = false, .Status = 0, .Error = opened.Error, .Page = {}, .Setup = {}});
+        return;
+    }
+    QIODevice *file = &started->File->Device();
+    started->Body = {.Write = [file, tap = std::move(tap)](const char *data, size_t size) {
                          if (tap)
                              tap(data, size);
-                         bytes->append(data, size);
-                         return true;
+                         return file->write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
                      },
                      .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};
     auto job = std::make_shared<Job>();
@@ -512,20 +518,17 @@ void THttpClient::StartDownload(const QString &url, const QString &fileName, TCa
     job->Body = &started->Body;
     job->TimeoutSeconds = limits_.DownloadTimeoutSeconds;
     job->Cancel = started->Cancel.get();
-    job->Ended = [started, fileName, durability, ended = std::move(ended)](const Outcome &outcome) {
+    job->Ended = [started, ended = std::move(ended)](const Outcome &outcome) {
         TEnd end{.Ok = false,
                  .Status = static_cast<int>(outcome.Status),
                  .Error = outcome.Error,
                  .Page = {},
                  .Setup = outcome.Setup};
-        if (outcome.Complete() && !started->Cancel->load()) {
-            const QByteArray body = QByteArray::fromRawData(started->Bytes.data(),
-                                                            static_cast<qsizetype>(started->Bytes.size()));
-            const TReplaceOutcome written = ReplaceFile(fileName, body, durability);
-            end.Ok = written.Replaced();
+        const TReplaceOutcome written = started->File->Commit(outcome.Complete() && !started->Cancel->load());
+        end.Ok = written.Replaced();
+        if (outcome.Complete())
             end.Error = written.Error;
-        }
-        std::string().swap(started->Bytes); // the body's memory goes before the caller goes on
+        started->File.reset(); // an uncommitted file is gone before the caller goes on
         ended(std::move(end));
     };
     Submit(std::move(job));

@@ -111,8 +111,8 @@ public:
     using TEnded = std::function<void(TEnd end)>;
     // The same transfers as Get and DownloadToFile, without waiting: ended runs on the
     // network thread once the transfer ended (at once for an address that is no web
-    // address). A download's body is kept in memory and written when it is whole, so
-    // what the file holds follows the rules of DownloadToFile. Setting cancel ends
+    // address). A download's body goes into a file beside fileName as it arrives and
+    // takes the name when it is whole, as with DownloadToFile. Setting cancel ends
     // the transfer (not Ok); Wake has the network thread look at once.
     void StartGet(const QString &url, TCancelFlag cancel, TEnded ended);
     void StartDownload(const QString &url, const QString &fileName, TCancelFlag cancel, TEnded ended,
