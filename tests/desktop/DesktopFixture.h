@@ -11,8 +11,9 @@
 
 class DesktopTest : public ViewerTest {
 protected:
-    static constexpr int kWindowManagerWaitMs = 10000;
-    // On a busy machine openbox takes seconds to start, and to frame and show a window.
+    // On a busy machine openbox takes seconds to start, and to frame, show and change
+    // a window: the waits end as soon as what they wait for holds, these only bound them.
+    static constexpr int kWindowManagerWaitMs = 30000;
     static constexpr int kWindowManagerStartMs = 60000;
     static constexpr int kFirstExposeMs = 30000;
 
