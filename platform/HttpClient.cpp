@@ -460,10 +460,31 @@ void THttpClient::Wake()
     network_->Wake();
 }
 
+namespace {
+
+THttpClient::TEnd Failed(QString error)
+{
+    return THttpClient::TEnd{.Ok = false, .Status = 0, .Error = std::move(error), .Page = {}, .Setup = {}};
+}
+
+// The job of a transfer that does not wait, its body going to started's sink.
+std::shared_ptr<THttpClient::Job> JobFor(const QString &url, const std::shared_ptr<TStarted> &started,
+                                         long timeoutSeconds)
+{
+    auto job = std::make_shared<THttpClient::Job>();
+    job->Url = url;
+    job->Body = &started->Body;
+    job->TimeoutSeconds = timeoutSeconds;
+    job->Cancel = started->Cancel.get();
+    return job;
+}
+
+} // namespace
+
 void THttpClient::StartGet(const QString &url, TCancelFlag cancel, TEnded ended)
 {
     if (!IsWebAddress(url)) {
-        ended(TEnd{.Ok = false, .Status = 0, .Error = QStringLiteral("Not a web address: %1").arg(url), .Page = {}, .Setup = {}});
+        ended(Failed(QStringLiteral("Not a web address: %1").arg(url)));
         return;
     }
     auto started = std::make_shared<TStarted>();
@@ -474,11 +495,7 @@ void THttpClient::StartGet(const QString &url, TCancelFlag cancel, TEnded ended)
                          return true;
                      },
                      .MaxBytes = limits_.MaxPageBytes};
-    auto job = std::make_shared<Job>();
-    job->Url = url;
-    job->Body = &started->Body;
-    job->TimeoutSeconds = limits_.PageTimeoutSeconds;
-    job->Cancel = started->Cancel.get();
+    auto job = JobFor(url, started, limits_.PageTimeoutSeconds);
     job->Ended = [started, ended = std::move(ended)](const Outcome &outcome) {
         TEnd end{.Ok = outcome.Complete() && !started->Cancel->load(),
                  .Status = static_cast<int>(outcome.Status),
@@ -496,14 +513,14 @@ void THttpClient::StartDownload(const QString &url, const QString &fileName, TCa
                                 int64_t maxBytes, BodyTap tap, TDurability durability)
 {
     if (!IsWebAddress(url)) {
-        ended(TEnd{.Ok = false, .Status = 0, .Error = QStringLiteral("Not a web address: %1").arg(url), .Page = {}, .Setup = {}});
+        ended(Failed(QStringLiteral("Not a web address: %1").arg(url)));
         return;
     }
     auto started = std::make_shared<TStarted>();
     started->Cancel = std::move(cancel);
     started->File = std::make_unique<TFileReplacement>(fileName, durability);
     if (const TReplaceOutcome opened = started->File->Open(); !opened.Replaced()) {
-        ended(TEnd{.Ok = false, .Status = 0, .Error = opened.Error, .Page = {}, .Setup = {}});
+        ended(Failed(opened.Error));
         return;
     }
     QIODevice *file = &started->File->Device();
@@ -513,21 +530,14 @@ void THttpClient::StartDownload(const QString &url, const QString &fileName, TCa
                          return file->write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
                      },
                      .MaxBytes = maxBytes > 0 ? maxBytes : limits_.MaxDownloadBytes};
-    auto job = std::make_shared<Job>();
-    job->Url = url;
-    job->Body = &started->Body;
-    job->TimeoutSeconds = limits_.DownloadTimeoutSeconds;
-    job->Cancel = started->Cancel.get();
+    auto job = JobFor(url, started, limits_.DownloadTimeoutSeconds);
     job->Ended = [started, ended = std::move(ended)](const Outcome &outcome) {
-        TEnd end{.Ok = false,
+        const TReplaceOutcome written = started->File->Commit(outcome.Complete() && !started->Cancel->load());
+        TEnd end{.Ok = written.Replaced(),
                  .Status = static_cast<int>(outcome.Status),
-                 .Error = outcome.Error,
+                 .Error = outcome.Complete() ? written.Error : outcome.Error,
                  .Page = {},
                  .Setup = outcome.Setup};
-        const TReplaceOutcome written = started->File->Commit(outcome.Complete() && !started->Cancel->load());
-        end.Ok = written.Replaced();
-        if (outcome.Complete())
-            end.Error = written.Error;
         started->File.reset(); // an uncommitted file is gone before the caller goes on
         ended(std::move(end));
     };

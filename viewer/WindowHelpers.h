@@ -1,8 +1,7 @@
 #pragma once
 // Pieces both editions' main windows use unchanged: the list boxes' exact-match
 // search and entries, reading a list file into a list box, the temporary pictures
-// deleted at close, the load outcomes' texts, the save dialog's filter and a
-// download that holds the window while it repaints.
+// deleted at close, the load outcomes' texts and the save dialog's filter.
 #include <QListWidget>
 #include <QString>
 #include <QStringList>

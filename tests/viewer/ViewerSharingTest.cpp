@@ -213,10 +213,9 @@ TEST_F(SharingTest, ASecondNoticeReplacesTheTextButKeepsTheFirstNoticesPeriod)
     EXPECT_FALSE(w.TimeOutNotif->isActive());
 }
 
-// The strip's tick that falls due while a page fetch holds the window runs as soon
-// as the fetch is over, not a whole period later: the strip hides about two seconds
-// after the notice.
-TEST_F(SharingTest, ANoticesTickDueDuringAFetchRunsAsSoonAsTheFetchEnds)
+// The strip's timer only hides a notice, so it keeps running while a page fetch keeps
+// the window busy: the strip hides two seconds after the notice, during the fetch.
+TEST_F(SharingTest, ANoticesTickRunsWhileAFetchKeepsTheWindowBusy)
 {
     TForm1 &w = Open();
     w.show();
@@ -229,8 +228,7 @@ TEST_F(SharingTest, ANoticesTickDueDuringAFetchRunsAsSoonAsTheFetchEnds)
     ASSERT_TRUE(Act([&] { return w.GetImageDat("slow01", 1, address); }));
     const qint64 fetchEnded = sinceNotice.elapsed();
     ASSERT_GT(fetchEnded, 2000) << "the tick fell due during the fetch";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Notif->isHidden(); }, 5000));
-    EXPECT_LT(sinceNotice.elapsed() - fetchEnded, 700) << "the next period's tick would come at 4 s";
+    EXPECT_TRUE(w.Notif->isHidden()) << "hidden while the fetch ran";
     EXPECT_FALSE(w.TimeOutNotif->isActive());
 }
 
