@@ -26,6 +26,11 @@ if(GLIMMORA_SANITIZE)
   target_compile_options(glimmora_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(glimmora_options INTERFACE -fsanitize=address,undefined)
+  # clang 14 cannot emit the function-type check of a coroutine's split parts when
+  # the fuzzer's coverage is on too ("Cannot represent a difference across sections").
+  if(GLIMMORA_FUZZ)
+    target_compile_options(glimmora_options INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 
 # Adds the named sub-folders of the current folder. Each must exist with a
