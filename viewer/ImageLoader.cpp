@@ -250,7 +250,6 @@ TLoadResult RunLoadTask(TLoadRecord &record, const QString &tempstore, plat::THt
 // the network thread feeds and the worker reads. The rest is the window thread's.
 struct TImageLoader::TLoad {
     TLoadRequest Request; // without its client: other threads hold the load, never the client
-    std::weak_ptr<plat::THttpClient> Http;
     plat::TCancelFlag Cancel = plat::NewCancelFlag();
     TStreamingDecoder Decoder{kDecodeLimitMB};
     bool Withdrawn = false;
@@ -310,8 +309,8 @@ void TImageLoader::Withdraw()
 {
     running_->Withdrawn = true;
     *running_->Cancel = true;
-    if (const std::shared_ptr<plat::THttpClient> http = running_->Http.lock())
-        http->Wake();
+    if (client_)
+        client_->Wake();
 }
 
 void TImageLoader::StartNext()
@@ -329,7 +328,6 @@ void TImageLoader::Begin(TLoadRequest request)
     auto load = std::make_shared<TLoad>();
     const std::shared_ptr<plat::THttpClient> http = std::exchange(request.Http, nullptr);
     load->Request = std::move(request);
-    load->Http = http;
     running_ = load;
     client_ = http;
     const std::weak_ptr<const int> alive = alive_;
